@@ -1,0 +1,69 @@
+// input.h - waiting, input polling, the event word and the frame clock.
+//
+// Every wait of the program (pauses after steps, animation frames, menus, WAIT) goes through
+// here, and every one of them can be broken into: the first key or mouse button ends it, and
+// what happened comes back as one 32-bit event word:
+//   0                          nothing happened
+//   bit 31 clear, bit 30 set   a key: bits 0-7 its first byte, bits 8-15 its second byte
+//                              (0 for an ordinary key; 255 then the scan code for an extended one)
+//   bit 31 set, bit 30 clear   a click: bits 0-11 x, bits 12-23 y (window pixels, 12 bits each),
+//                              bits 24-27 the button mask (1 left, 2 right, 4 middle)
+// e.g. Enter 0x4000000D, Up arrow 0x400048FF, left click at (100, 200) 0x810C8064.
+//
+// Time and input come from the display backend (platform/display.h), so on the headless backend
+// every wait runs on the virtual clock and takes no real time. Once the window has been closed
+// (displayQuitRequested()), every wait returns 0 at once; a caller that loops over frames should
+// stop when it sees the quit state.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// The event word for what is pending now (one key and the mouse state); never blocks.
+int32_t pollInput();
+
+// Packs a key text (0, 1 or 2 bytes) or a click into an event word. A button mask of 1 or more
+// wins over the key (the key is dropped); no key and no button give 0.
+int32_t encodeEvent(const std::string& key, int32_t x, int32_t y, int32_t buttons);
+
+// Unpacks an event word: key text "" and x = y = -1 first; a key sets the text (1 or 2 bytes),
+// a click sets x and y. Returns the button mask of a click, else 0.
+int32_t decodeEvent(int32_t event, std::string& key, int32_t& x, int32_t& y);
+
+// Waits about `milliseconds` (slices of 20 ms, at least one slice even for 0), polling between
+// slices. Returns the event word that ended the wait, or 0 when the time ran out.
+int32_t waitMs(int32_t milliseconds);
+
+// The number of frames an animation of `durationSeconds` shows at the frame period
+// (settings.frameSeconds): duration / period rounded to nearest, halves to even. Never negative;
+// 0 for a non-finite or non-positive duration; capped at kMaxFrames.
+int32_t frameSteps(double durationSeconds);
+constexpr int32_t kMaxFrames = 1 << 24;
+
+// The frame clock shared by every animation. Construct it when the animation starts, then per
+// frame: draw the frame, present the page, and call waitFrame():
+//
+//     FrameClock clock(duration);
+//     for (int32_t count = 1; count <= clock.steps; ++count) {
+//         ... draw frame `count` of `clock.steps` and present it ...
+//         if (int32_t e = clock.waitFrame()) return e;   // the user broke in
+//         if (clock.stopped()) break;                     // window closed: finish at once
+//     }
+//
+// The deadline advances by whole frame periods from the start, not from the end of the drawing,
+// so a frame that took too long to draw is followed by frames that do not wait.
+struct FrameClock {
+    int32_t steps = 0;     // frames the animation shows (frameSteps of the duration)
+    double period = 0.05;  // seconds per frame (settings.frameSeconds, at least 1 ms)
+    double next = 0;       // timer value at which the current frame's wait ends
+
+    explicit FrameClock(double durationSeconds);
+
+    // Sleeps in 10 ms slices, polling between them, until the timer passes `next`; then moves
+    // `next` on by one period. Returns the first non-zero event word at once (without moving
+    // `next`), or 0 when the frame's time ran out.
+    int32_t waitFrame();
+
+    // True once the window has been closed: the animation should finish without further frames.
+    static bool stopped();
+};
