@@ -65,6 +65,85 @@ typedef struct LineEquation {
 #define PLX_UNDEFINED 1e308
 
 /* ==[ PLX_: geometry core ]=================================================================== */
+/*
+ * Analytic operations on points, lines and circles. Every argument is read through its address
+ * and left unchanged unless it is named an output. An undefined input (x == PLX_UNDEFINED)
+ * gives an undefined result: an undefined record (x = y = PLX_UNDEFINED, other fields 0), the
+ * number PLX_UNDEFINED (angles), 0.0 (distances), -65536 (predicates, PLX_RECTOVER) or a count
+ * of 0 (crossings). Predicates return -1 for true and 0 for false.
+ */
+
+/* Line through p1 running toward p2 (coincident points: direction (1e-6, 0)); colour of p1,
+ * default line style and width. */
+PLX_API Line PLX_MAKELINE(const Point* p1, const Point* p2);
+/* Line through p with direction angle *a (direction of length 100); colour of p, default style
+ * and width. */
+PLX_API Line PLX_MAKELINEPOLAR(const Point* p, const double* a);
+/* Line through p perpendicular to l, its direction l's turned a quarter turn clockwise on the
+ * screen; attributes of l. */
+PLX_API Line PLX_MAKERIGHTANGLE(const Point* p, const Line* l);
+/* Line through p whose direction angle is l's plus *a; colour of p, default style and width. */
+PLX_API Line PLX_MAKEANGLE(const Point* p, const Line* l, const double* a);
+/* The point *d away from p, moving parallel to l in its sense; attributes of p. */
+PLX_API Point PLX_ADVANCEONLINE(const Point* p, const Line* l, const double* d);
+/* The point *d away from p toward q; undefined when p and q coincide; attributes of p. */
+PLX_API Point PLX_ADVANCETOPOINT(const Point* p, const Point* q, const double* d);
+/* p turned counter-clockwise on the screen about z by *a; attributes of p. */
+PLX_API Point PLX_ROTATEPOINT(const Point* p, const Point* z, const double* a);
+/* Distance between p and q. */
+PLX_API double PLX_DISTANCE(const Point* p, const Point* q);
+/* Perpendicular distance from p to l, never negative. */
+PLX_API double PLX_LINEDISTANCE(const Point* p, const Line* l);
+/* Perpendicular distance from p to the line of equation e. */
+PLX_API double PLX_LINEDISTANCEEQUAT(const Point* p, const LineEquation* e);
+/* Direction angle of l in [0, 2π). */
+PLX_API double PLX_ABSANGLE(const Line* l);
+/* Counter-clockwise turn from l1's direction to l2's, in [0, 2π). */
+PLX_API double PLX_ANGLE(const Line* l1, const Line* l2);
+/* Arc about z through p spanning *span radians with p in its middle; angles in [0, 2π];
+ * colour and width of p. */
+PLX_API Circle PLX_MAKEARC(const Point* z, const Point* p, const double* span);
+/* Completes the rectangle a, b, b2, a2 of height *h over ab, on the clockwise side of a -> b
+ * for h > 0; writes x and y of a2 (colour and width of a) and b2 (of b). Returns 0, -65536 for
+ * an undefined point (a2, b2 get x = y = PLX_UNDEFINED). */
+PLX_API int32_t PLX_RECTOVER(const Point* a, const Point* b, const double* h, Point* a2,
+                             Point* b2);
+/* Vectorial form of an equation: anchor (0, intercept) and direction (1, slope); a vertical
+ * equation gives anchor (intercept, intercept) and direction (0, 1). */
+PLX_API Line PLX_EQUATTOVECTORIAL(const LineEquation* e);
+/* Equational form of a line; a vertical line has slope PLX_UNDEFINED and intercept its x. */
+PLX_API LineEquation PLX_VECTORIALTOEQUAT(const Line* l);
+
+/* Crossing of two lines, colour and width of l1, shape 0. Parallel or identical lines give a
+ * defined far point 1e280 directions out along l1, coloured 0xFF00FF. */
+PLX_API Point PLX_LINECROSS(const Line* l1, const Line* l2);
+/* Crossings of l and the whole circle k: p1 the one met first travelling along l, p2 the
+ * second; a tangent gives 1 with p1 = p2 = the foot of the perpendicular. Returns 0, 1 or 2;
+ * with 0 both outputs have x = y = PLX_UNDEFINED. Outputs carry l's colour and width. */
+PLX_API int32_t PLX_LINECIRCLECROSS(const Line* l, const Circle* k, Point* p1, Point* p2);
+/* Crossings of two whole circles: looking from k1's centre toward k2's, p1 is on the right
+ * (clockwise side on the screen), p2 on the left; touching circles give 1 with p2 a copy of
+ * p1. Returns 0, 1 or 2. Outputs carry k1's colour and width. Concentric circles give 0. */
+PLX_API int32_t PLX_CIRCLECROSS(const Circle* k1, const Circle* k2, Point* p1, Point* p2);
+/* Real roots of qa·t² + qb·t + qc = 0: 2 (r1 the larger-numerator root (-qb + √D) / 2qa, r2
+ * the other), 1 (double root in r1) or 0; outputs not reached are left untouched. */
+PLX_API int32_t PLX_SOLVEEQUATION2(const double* qa, const double* qb, const double* qc,
+                                   double* r1, double* r2);
+/* Orders a and b along l (the one met first travelling along l first). Returns 0; -1 when
+ * one is undefined (the defined one ends in a); -2 when both are. Swaps whole records. */
+PLX_API int32_t PLX_SETFIRST(Point* a, Point* b, const Line* l);
+/* Orders a and b by the counter-clockwise turn from l's direction about l's anchor; codes as
+ * PLX_SETFIRST. */
+PLX_API int32_t PLX_SETFIRSTANGLE(Point* a, Point* b, const Line* l);
+/* Orders two lines so that the counter-clockwise turn from l1 to l2 is at most π; codes as
+ * PLX_SETFIRST. */
+PLX_API int32_t PLX_SETSMALLERANGLE(Line* l1, Line* l2);
+/* -1 when b lies strictly inside the box of a and z (only y for a nearly vertical az, only x
+ * for a nearly horizontal one), else 0; -65536 when one is undefined. */
+PLX_API int32_t PLX_ISBETWEEN(const Point* a, const Point* b, const Point* z);
+/* 1, 2 or 3 when a, b or both lie within 0.5 of l; otherwise -1 when l passes between a and
+ * b, 0 when not; -65536 when one is undefined. */
+PLX_API int32_t PLX_LINEISBETWEEN(const Line* l, const Point* a, const Point* b);
 
 /* ==[ PLX_INIT and PLXD_: settings, fonts and text ]=========================================== */
 /*
@@ -126,5 +205,32 @@ PLX_API int32_t PLXD_LINEWRAP(uint8_t** target, const char* text, const Font* fo
 /* ==[ PLXS_: compiling scripts ]============================================================== */
 
 /* ==[ PLXS_: running scripts ]================================================================ */
+/*
+ * Error lists travel as Int32List: `items` is NULL or a block from malloc, `count` the number
+ * of entries. A routine that fills a list replaces `items` with realloc and sets `count`; the
+ * caller releases `items` with free(). After a failed compilation (-1 or -2) the two lists hold
+ * one entry per error in the order found: errorCodes the packed codes (error number in bits
+ * 0-7), errorLines their 1-based line numbers. Otherwise they are left as the caller passed them.
+ *
+ * A run result is 0 (the main program ended, or the user chose Exit), 255 (END), -1 or -2
+ * (errors of the first or second compiler pass) or a run-time error: the error code in bits
+ * 0-15 and, in bits 16-31, the number of the procedure where it happened (0 the main program).
+ */
+typedef struct Int32List {
+    int32_t* items;
+    int32_t count;
+} Int32List;
+
+/* Compiles the *lineCount script lines (NUL-terminated texts, without line ends) and runs the
+ * main program; the drawing settings are reset first. Returns the run result. */
+PLX_API int32_t PLXS_RUNSCRIPT(const char* const* lines, const int32_t* lineCount,
+                               Int32List* errorCodes, Int32List* errorLines);
+/* Reads the script file at `path` (a file that cannot be read is an empty script), sets the
+ * window title to the path followed by " - Plexida", runs it and reports its errors: compilation
+ * errors on the console and in "plxerror.txt" beside the script (any older report is deleted
+ * first, whatever the result), a run-time error in one console line; after an error it prints
+ * "Press Enter to continue." and waits for a line of standard input (or its end). Returns 0
+ * when the run result was 0 or 255, otherwise the run result. */
+PLX_API int32_t PLXS_RUNSCRIPTFILE(const char* path, Int32List* errorCodes, Int32List* errorLines);
 
 #endif /* PLEXIDA_H */
