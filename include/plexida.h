@@ -203,6 +203,44 @@ PLX_API int32_t PLXD_LINEWRAP(uint8_t** target, const char* text, const Font* fo
 /* ==[ PLXS_: menus and constructions ]========================================================= */
 
 /* ==[ PLXS_: compiling scripts ]============================================================== */
+/*
+ * A compiled script is held in an opaque PlxProgram that PLXS_PARSESCRIPT creates and the
+ * caller releases with PLXS_FREEPROGRAM; every pointer the accessors return points into it and
+ * stays valid until it is freed. The program store is blocks * slots * 8 int32 values, entry
+ * (block, slot, field) at (block * slots + slot) * 8 + field; the layout of blocks, header rows
+ * and instructions is the one the interpreter runs (compiler/compiler.h describes it).
+ * Error codes: bits 0-7 error number, 8-11 argument A, 12-15 type B.
+ */
+typedef struct PlxProgram PlxProgram;
+
+/* Compiles *lineCount script lines. lines[i] is line i + 1 (no line terminator); lengths[i] is
+ * its length in bytes, or lengths may be NULL for NUL-terminated lines. *program receives a
+ * new PlxProgram (also when compilation fails: it then holds the error lists), or NULL when
+ * memory runs out. Returns 0 (compiled), -1 (errors in the first pass), -2 (errors in the
+ * second pass), or -3 for a NULL argument or a negative count (nothing is created). */
+PLX_API int32_t PLXS_PARSESCRIPT(const char* const* lines, const int32_t* lengths,
+                                 const int32_t* lineCount, PlxProgram** program);
+/* Releases a program made by PLXS_PARSESCRIPT; NULL is ignored. */
+PLX_API void PLXS_FREEPROGRAM(PlxProgram* program);
+/* The program store: writes its shape to *blocks and *slots (either may be NULL) and returns
+ * its first entry (NULL for an empty store). */
+PLX_API const int32_t* PLXS_PROGRAMSTORE(const PlxProgram* program, int32_t* blocks,
+                                         int32_t* slots);
+/* The count table: 9 entries, the number of names of each type code 0 to 8. */
+PLX_API const int32_t* PLXS_PROGRAMCOUNTS(const PlxProgram* program);
+/* Entry *index of row *type of the symbol table (1 points, 2 lines, 3 circles, 7 procedures,
+ * 8 literal strings without quotes), NUL-terminated; its length in bytes goes to *length when
+ * length is not NULL (a literal string may itself hold NUL bytes). NULL outside the table. */
+PLX_API const char* PLXS_PROGRAMSYMBOL(const PlxProgram* program, const int32_t* type,
+                                       const int32_t* index, int32_t* length);
+/* The error lists of a failed compilation: returns the number of errors and points *codes and
+ * *lines (either may be NULL) at the codes and their 1-based line numbers (0: no line). */
+PLX_API int32_t PLXS_PROGRAMERRORS(const PlxProgram* program, const int32_t** codes,
+                                   const int32_t** lines);
+/* Writes the message text of error code *code into text (at most size - 1 bytes and a NUL;
+ * nothing when size is 0) and returns the full length of the message, like snprintf. Never
+ * fails: unknown numbers give "Illegal error message generated." */
+PLX_API int32_t PLXS_ERRORMSG(const int32_t* code, char* text, int32_t size);
 
 /* ==[ PLXS_: running scripts ]================================================================ */
 /*
