@@ -1,0 +1,609 @@
+// raster.cpp - image buffers and the raster operations (segments, boxes, circles and arcs,
+// pixels, flood fill, region copy, blits) for 1, 2 and 4 bytes per pixel.
+//
+// [SECTION] Image buffers      header fields, create / destroy
+// [SECTION] Targets            the screen or an image; colours in a target's format
+// [SECTION] Pixel access       templated on the pixel type so that inner loops stay tight
+// [SECTION] Lines and boxes
+// [SECTION] Circles, arcs and discs
+// [SECTION] Flood fill
+// [SECTION] Region copy and blits
+//
+// Every operation first turns its target into a Surface (pixels, size, format), rejects
+// non-finite or absurd coordinates, clips its loops to the surface, and marks the screen dirty
+// when it drew on it. Pixels are read and written with memcpy, so no alignment is assumed.
+#include "drawing/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/display.h"
+
+// ==[SECTION] Image buffers ====================================================================
+
+namespace {
+
+uint16_t load16(const uint8_t* p) { return uint16_t(p[0] | (p[1] << 8)); }
+void store16(uint8_t* p, uint16_t v) {
+    p[0] = uint8_t(v);
+    p[1] = uint8_t(v >> 8);
+}
+
+}  // namespace
+
+int imageWidth(const uint8_t* image) { return load16(image) >> 3; }
+int imageHeight(const uint8_t* image) { return load16(image + 2); }
+int imageBytesPerPixel(const uint8_t* image) { return load16(image) & 7; }
+
+void writeImageHeader(uint8_t* image, int width, int height, int bytesPerPixel) {
+    store16(image, uint16_t((width << 3) | (bytesPerPixel & 7)));
+    store16(image + 2, uint16_t(height));
+}
+
+size_t imageByteSize(int width, int height, int bytesPerPixel) {
+    if (width < 1 || width > kMaxImageWidth || height < 1 || height > kMaxImageHeight) return 0;
+    if (bytesPerPixel != 1 && bytesPerPixel != 2 && bytesPerPixel != 4) return 0;
+    size_t bytes = size_t(width) * size_t(height) * size_t(bytesPerPixel) + kImageHeaderBytes;
+    return bytes > kMaxImageBytes ? 0 : bytes;
+}
+
+namespace {
+
+// Fills n pixels from p with one pixel value of the given size.
+void fillPixels(uint8_t* p, size_t n, uint32_t value, int bytesPerPixel) {
+    if (n == 0) return;
+    if (bytesPerPixel == 1) {
+        std::memset(p, int(value & 0xFF), n);
+        return;
+    }
+    // Write one pixel, then double the written stretch until the run is full.
+    std::memcpy(p, &value, size_t(bytesPerPixel));  // little-endian: the low bytes are the pixel
+    size_t done = size_t(bytesPerPixel), total = n * size_t(bytesPerPixel);
+    while (done < total) {
+        size_t chunk = std::min(done, total - done);
+        std::memcpy(p + done, p, chunk);
+        done += chunk;
+    }
+}
+
+}  // namespace
+
+uint8_t* createImage(int width, int height, int bytesPerPixel) {
+    size_t bytes = imageByteSize(width, height, bytesPerPixel);
+    if (bytes == 0) return nullptr;
+    auto* image = static_cast<uint8_t*>(std::malloc(bytes));
+    if (!image) return nullptr;
+    writeImageHeader(image, width, height, bytesPerPixel);
+    fillPixels(image + kImageHeaderBytes, size_t(width) * size_t(height),
+               pixelValue(kMaskColour * (bytesPerPixel > 1), bytesPerPixel), bytesPerPixel);
+    return image;
+}
+
+void destroyImage(uint8_t*& image) {
+    std::free(image);
+    image = nullptr;
+}
+
+// ==[SECTION] Targets ==========================================================================
+
+TargetInfo targetInfo(const uint8_t* target) {
+    TargetInfo info;
+    if (target) {
+        info.width = imageWidth(target);
+        info.height = imageHeight(target);
+        info.bytesPerPixel = imageBytesPerPixel(target);
+        return info;
+    }
+    int bits = 0;
+    displayInfo(info.width, info.height, bits);
+    info.bytesPerPixel = (bits + 7) / 8;
+    return info;
+}
+
+uint32_t targetMaskColour(const uint8_t* target) {
+    return targetInfo(target).bytesPerPixel >= 2 ? kMaskColour : 0;
+}
+
+uint16_t to565(uint32_t colour) {
+    uint32_t r = (colour >> 16) & 0xFF, g = (colour >> 8) & 0xFF, b = colour & 0xFF;
+    return uint16_t(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+}
+
+uint32_t pixelValue(uint32_t colour, int bytesPerPixel) {
+    switch (bytesPerPixel) {
+    case 1: return colour & 0xFF;
+    case 2: return to565(colour);
+    default: return colour & 0xFFFFFF;
+    }
+}
+
+int pickFontSize(int32_t size) {
+    if (size <= 0 || (uint32_t(size) & 0xFFFF) == 0xFFFF) return 16;
+    if (size < 14) return 12;
+    if (size < 44) return (size + 4) & 0xF8;
+    if (size < 50) return 40;
+    return 64;
+}
+
+namespace {
+
+constexpr double kSaturation = 1073741824.0;  // 2^30: far outside every target
+constexpr double kCoordinateLimit = 1e250;    // beyond this a coordinate is treated as absent
+
+int saturate(double v) {
+    if (!(v == v)) return int(kSaturation);
+    return int(std::clamp(v, -kSaturation, kSaturation));
+}
+
+}  // namespace
+
+// The rounding rule: pixel i covers [i - 0.5, i + 0.5).
+int pixelIndex(double v) { return saturate(std::floor(v + 0.5)); }
+
+namespace {
+
+bool usable(double v) { return std::fabs(v) <= kCoordinateLimit; }  // false for NaN too
+
+// What an operation draws on: the pixels of an image or of the screen's framebuffer.
+struct Surface {
+    uint8_t* image = nullptr;  // nullptr: nothing to draw on
+    int width = 0, height = 0, bytesPerPixel = 0;
+    bool screen = false;
+};
+
+Surface openSurface(const uint8_t* target) {
+    Surface s;
+    s.screen = target == nullptr;
+    auto* image = const_cast<uint8_t*>(s.screen ? displayScreen() : target);
+    if (!image) return s;
+    s.width = imageWidth(image);
+    s.height = imageHeight(image);
+    s.bytesPerPixel = imageBytesPerPixel(image);
+    if (s.width < 1 || s.height < 1) return s;
+    if (s.bytesPerPixel != 1 && s.bytesPerPixel != 2 && s.bytesPerPixel != 4) return s;
+    s.image = image;
+    return s;
+}
+
+void closeSurface(const Surface& s) {
+    if (s.screen && s.image) displayMarkDirty();
+}
+
+// ==[SECTION] Pixel access =====================================================================
+
+template <typename P>
+struct Pixels {
+    uint8_t* base;  // first pixel byte
+    int width, height;
+
+    explicit Pixels(const Surface& s)
+        : base(s.image + kImageHeaderBytes), width(s.width), height(s.height) {}
+    uint8_t* at(int x, int y) const { return base + (size_t(y) * size_t(width) + size_t(x)) * sizeof(P); }
+    P get(int x, int y) const {
+        P v;
+        std::memcpy(&v, at(x, y), sizeof(P));
+        return v;
+    }
+    void set(int x, int y, P v) const { std::memcpy(at(x, y), &v, sizeof(P)); }
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
+};
+
+// Calls f.template operator()<P>() with the pixel type of the surface.
+template <typename F>
+void withPixelType(const Surface& s, F&& f) {
+    switch (s.bytesPerPixel) {
+    case 1: f.template operator()<uint8_t>(); break;
+    case 2: f.template operator()<uint16_t>(); break;
+    case 4: f.template operator()<uint32_t>(); break;
+    default: break;
+    }
+}
+
+// A horizontal run of pixels from x0 to x1 (either order) in row y, clipped; the style pattern
+// advances one bit per pixel from `phase` at x0. Coordinates are 64-bit so that runs far off the
+// target cost nothing.
+template <typename P>
+void styledRun(const Pixels<P>& px, int64_t x0, int64_t x1, int64_t y, P value, uint16_t style,
+               int64_t phase, bool vertical) {
+    int64_t limitMajor = vertical ? px.height : px.width, limitMinor = vertical ? px.width : px.height;
+    if (y < 0 || y >= limitMinor) return;
+    int64_t dir = x1 >= x0 ? 1 : -1;
+    int64_t lo = std::max<int64_t>(std::min(x0, x1), 0), hi = std::min<int64_t>(std::max(x0, x1), limitMajor - 1);
+    if (lo > hi) return;
+    int64_t first = dir > 0 ? lo : hi, count = hi - lo + 1;
+    int k = int(((phase + (first - x0) * dir) % 16 + 16) % 16);
+    for (int64_t i = 0; i < count; ++i, k = (k + 1) & 15) {
+        if (!((style >> (15 - k)) & 1)) continue;
+        int m = int(first + i * dir);
+        if (vertical)
+            px.set(int(y), m, value);
+        else
+            px.set(m, int(y), value);
+    }
+}
+
+}  // namespace
+
+// ==[SECTION] Lines and boxes ==================================================================
+
+namespace {
+
+// One-pixel segment: one pixel per step along the major axis (x when |dx| >= |dy|), the minor
+// coordinate rounded at each step. The major range is clipped to the target first, so the loop
+// never runs longer than the target is wide or tall.
+template <typename P>
+void segment(const Pixels<P>& px, double x1, double y1, double x2, double y2, P value, uint16_t style) {
+    bool xMajor = std::fabs(x2 - x1) >= std::fabs(y2 - y1);
+    double a1 = xMajor ? x1 : y1, b1 = xMajor ? y1 : x1, a2 = xMajor ? x2 : y2, b2 = xMajor ? y2 : x2;
+    int majorSize = xMajor ? px.width : px.height, minorSize = xMajor ? px.height : px.width;
+    double m1 = std::floor(a1 + 0.5), m2 = std::floor(a2 + 0.5);
+    double slope = a2 != a1 ? (b2 - b1) / (a2 - a1) : 0.0;
+    double lo = std::max(std::min(m1, m2), 0.0), hi = std::min(std::max(m1, m2), double(majorSize - 1));
+    if (lo > hi) return;
+    int dir = m2 >= m1 ? 1 : -1;
+    int first = int(dir > 0 ? lo : hi), last = int(dir > 0 ? hi : lo);
+    int k = int(std::fmod(std::fabs(first - m1), 16.0));
+    for (int m = first;; m += dir, k = (k + 1) & 15) {
+        if ((style >> (15 - k)) & 1) {
+            int n = pixelIndex(b1 + (m - a1) * slope);
+            if (n >= 0 && n < minorSize) {
+                if (xMajor)
+                    px.set(m, n, value);
+                else
+                    px.set(n, m, value);
+            }
+        }
+        if (m == last) break;
+    }
+}
+
+// The outline of the box with corners (X1, Y1) and (X2, Y2), the pattern running once round
+// from the first corner; each corner pixel is drawn once.
+template <typename P>
+void boxOutline(const Pixels<P>& px, int64_t X1, int64_t Y1, int64_t X2, int64_t Y2, P value, uint16_t style) {
+    if (X1 == X2 || Y1 == Y2) {  // Degenerate box: a single run.
+        if (Y1 == Y2)
+            styledRun(px, X1, X2, Y1, value, style, 0, false);
+        else
+            styledRun(px, Y1, Y2, X1, value, style, 0, true);
+        return;
+    }
+    int64_t w = X2 > X1 ? X2 - X1 : X1 - X2, h = Y2 > Y1 ? Y2 - Y1 : Y1 - Y2;
+    int64_t sx = X2 > X1 ? 1 : -1, sy = Y2 > Y1 ? 1 : -1;
+    styledRun(px, X1, X2 - sx, Y1, value, style, 0, false);
+    styledRun(px, Y1, Y2 - sy, X2, value, style, w, true);
+    styledRun(px, X2, X1 + sx, Y2, value, style, w + h, false);
+    styledRun(px, Y2, Y1 + sy, X1, value, style, 2 * w + h, true);
+}
+
+template <typename P>
+void filledBox(const Surface& s, const Pixels<P>& px, int64_t X1, int64_t Y1, int64_t X2, int64_t Y2, P value) {
+    int64_t x0 = std::max<int64_t>(std::min(X1, X2), 0), x1 = std::min<int64_t>(std::max(X1, X2), px.width - 1);
+    int64_t y0 = std::max<int64_t>(std::min(Y1, Y2), 0), y1 = std::min<int64_t>(std::max(Y1, Y2), px.height - 1);
+    if (x0 > x1 || y0 > y1) return;
+    for (int64_t y = y0; y <= y1; ++y)
+        fillPixels(px.at(int(x0), int(y)), size_t(x1 - x0 + 1), value, s.bytesPerPixel);
+}
+
+}  // namespace
+
+void drawLine(uint8_t* target, double x1, double y1, double x2, double y2, uint32_t colour,
+              LineKind kind, uint16_t style) {
+    if (!usable(x1) || !usable(y1) || !usable(x2) || !usable(y2)) return;
+    Surface s = openSurface(target);
+    if (!s.image) return;
+    withPixelType(s, [&]<typename P>() {
+        Pixels<P> px(s);
+        P value = P(pixelValue(colour, s.bytesPerPixel));
+        int64_t X1 = pixelIndex(x1), Y1 = pixelIndex(y1), X2 = pixelIndex(x2), Y2 = pixelIndex(y2);
+        switch (kind) {
+        case LineKind::Segment: segment(px, x1, y1, x2, y2, value, style); break;
+        case LineKind::Box: boxOutline(px, X1, Y1, X2, Y2, value, style); break;
+        case LineKind::FilledBox: filledBox(s, px, X1, Y1, X2, Y2, value); break;
+        }
+    });
+    closeSurface(s);
+}
+
+// ==[SECTION] Circles, arcs and discs ===========================================================
+//
+// The circle is walked row by row over the rows of the target only. Row j covers the band of y
+// from j - 0.5 to j + 0.5; within it the curve's half-width runs from hNear (at the band's edge
+// nearer the centre's row, or the radius when the band holds the centre's row) down to hFar (at
+// the farther edge, 0 past the pole). The right-hand pixels of the row are those from cx + hFar
+// to cx + hNear, the left-hand ones mirrored. A pixel where the curve crosses into the next row
+// outward is left to that row, so a flat stretch has one pixel per column and a steep one one
+// per row, and the outline is 8-connected without gaps (a 4-connected flood fill cannot leak
+// through it). The edge values are computed the same way for both rows that share them. Ties
+// round toward the centre, so a circle is symmetric about its centre.
+
+namespace {
+
+// Half-width of the circle at vertical offset t from its centre (0 beyond the radius).
+double halfWidth(double r, double t) {
+    t = std::fabs(t);
+    if (t >= r) return 0;
+    return std::sqrt(r - t) * std::sqrt(r + t);  // no overflow for huge radii
+}
+
+int leftPixel(double x) { return saturate(std::floor(x + 0.5)); }   // ties toward the centre
+int rightPixel(double x) { return saturate(std::ceil(x - 0.5)); }
+
+// Angular filter of an arc; `whole` accepts everything.
+struct ArcRange {
+    bool whole = true;
+    double start = 0, sweep = kFullTurn;
+
+    bool contains(double cx, double cy, int x, int y) const {
+        if (whole) return true;
+        double a = std::atan2(cy - y, x - cx) - start;
+        a = std::fmod(a, kFullTurn);
+        if (a < 0) a += kFullTurn;
+        return a <= sweep;
+    }
+};
+
+// Returns false when the angles are not usable.
+bool makeArcRange(double startAngle, double endAngle, ArcRange& arc) {
+    if (!std::isfinite(startAngle) || !std::isfinite(endAngle)) return false;
+    double sweep = endAngle - startAngle;
+    if (!std::isfinite(sweep)) return false;
+    if (sweep < 0) sweep = std::fmod(sweep, kFullTurn) + kFullTurn;  // through angle 0
+    arc.whole = sweep >= kFullTurn;
+    arc.start = std::fmod(startAngle, kFullTurn);
+    if (arc.start < 0) arc.start += kFullTurn;
+    arc.sweep = sweep;
+    return true;
+}
+
+template <typename P>
+void spanOnArc(const Pixels<P>& px, int x0, int x1, int y, P value, const ArcRange& arc, double cx, double cy) {
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, px.width - 1);
+    for (int x = x0; x <= x1; ++x)
+        if (arc.contains(cx, cy, x, y)) px.set(x, y, value);
+}
+
+template <typename P>
+void circleRows(const Pixels<P>& px, double cx, double cy, double r, P value, const ArcRange& arc, bool filled) {
+    int top = std::max(pixelIndex(cy - r), 0), bottom = std::min(pixelIndex(cy + r), px.height - 1);
+    for (int j = top; j <= bottom; ++j) {
+        double above = (double(j) - 0.5) - cy, below = (double(j) + 0.5) - cy;
+        bool holdsCentre = above <= 0 && below >= 0;
+        double nearT = holdsCentre ? 0 : std::min(std::fabs(above), std::fabs(below));
+        if (!holdsCentre && nearT >= r) continue;  // the band only touches the pole
+        double hNear = holdsCentre ? r : halfWidth(r, nearT);
+        double hFar = std::min(halfWidth(r, above), halfWidth(r, below));
+        bool outermost = hFar == 0;
+        int outerLeft = leftPixel(cx - hNear), outerRight = rightPixel(cx + hNear);
+        if (outerLeft > outerRight) outerLeft = outerRight = pixelIndex(cx);  // a sliver between pixels
+        if (filled || outermost) {
+            spanOnArc(px, outerLeft, outerRight, j, value, arc, cx, cy);
+            continue;
+        }
+        int innerLeft = leftPixel(cx - hFar), innerRight = rightPixel(cx + hFar);
+        if (innerRight < outerRight) ++innerRight;  // that pixel belongs to the row outward
+        if (innerLeft > outerLeft) --innerLeft;
+        if (innerLeft >= innerRight - 1 || outerLeft > innerLeft) {
+            // The two sides meet: one run.
+            spanOnArc(px, outerLeft, outerRight, j, value, arc, cx, cy);
+            continue;
+        }
+        spanOnArc(px, outerLeft, innerLeft, j, value, arc, cx, cy);
+        spanOnArc(px, innerRight, outerRight, j, value, arc, cx, cy);
+    }
+}
+
+}  // namespace
+
+void drawCircle(uint8_t* target, double cx, double cy, double radius, uint32_t colour,
+                double startAngle, double endAngle, bool filled) {
+    if (!usable(cx) || !usable(cy) || !usable(radius) || radius < 0) return;
+    ArcRange arc;
+    if (!makeArcRange(startAngle, endAngle, arc)) return;
+    Surface s = openSurface(target);
+    if (!s.image) return;
+    withPixelType(s, [&]<typename P>() {
+        Pixels<P> px(s);
+        P value = P(pixelValue(colour, s.bytesPerPixel));
+        if (radius == 0) {
+            int x = pixelIndex(cx), y = pixelIndex(cy);
+            if (px.inside(x, y)) px.set(x, y, value);
+            return;
+        }
+        circleRows(px, cx, cy, radius, value, arc, filled);
+    });
+    closeSurface(s);
+}
+
+void drawPixel(uint8_t* target, double x, double y, uint32_t colour) {
+    Surface s = openSurface(target);
+    if (!s.image) return;
+    int px = pixelIndex(x), py = pixelIndex(y);
+    if (px >= 0 && py >= 0 && px < s.width && py < s.height) {
+        withPixelType(s, [&]<typename P>() { Pixels<P>(s).set(px, py, P(pixelValue(colour, s.bytesPerPixel))); });
+    }
+    closeSurface(s);
+}
+
+uint32_t readPixel(const uint8_t* target, int x, int y) {
+    Surface s = openSurface(target);
+    if (!s.image || x < 0 || y < 0 || x >= s.width || y >= s.height) return 0;
+    uint32_t v = 0;
+    withPixelType(s, [&]<typename P>() { v = Pixels<P>(s).get(x, y); });
+    return v;
+}
+
+// ==[SECTION] Flood fill =======================================================================
+
+namespace {
+
+// Span fill: fill the seed's whole run in its row, then queue one seed per run of open pixels in
+// the rows above and below. Filled pixels take the fill colour, which is also the border, so no
+// pixel is visited twice as open and no separate "visited" map is needed.
+template <typename P>
+void spanFill(const Pixels<P>& px, int sx, int sy, P fill) {
+    if (px.get(sx, sy) == fill) return;
+    std::vector<std::pair<int, int>> seeds{{sx, sy}};
+    while (!seeds.empty()) {
+        auto [x, y] = seeds.back();
+        seeds.pop_back();
+        if (px.get(x, y) == fill) continue;
+        int left = x, right = x;
+        while (left > 0 && px.get(left - 1, y) != fill) --left;
+        while (right < px.width - 1 && px.get(right + 1, y) != fill) ++right;
+        for (int i = left; i <= right; ++i) px.set(i, y, fill);
+        for (int ny : {y - 1, y + 1}) {
+            if (ny < 0 || ny >= px.height) continue;
+            bool inRun = false;
+            for (int i = left; i <= right; ++i) {
+                bool open = px.get(i, ny) != fill;
+                if (open && !inRun) seeds.push_back({i, ny});
+                inRun = open;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void floodFill(uint8_t* target, double x, double y, uint32_t colour) {
+    Surface s = openSurface(target);
+    if (!s.image) return;
+    int sx = pixelIndex(x), sy = pixelIndex(y);
+    if (sx >= 0 && sy >= 0 && sx < s.width && sy < s.height) {
+        withPixelType(s, [&]<typename P>() { spanFill(Pixels<P>(s), sx, sy, P(pixelValue(colour, s.bytesPerPixel))); });
+    }
+    closeSurface(s);
+}
+
+// ==[SECTION] Region copy and blits =============================================================
+
+namespace {
+
+// The rectangle's corners in pixels, ordered; false when unusable or too large for an image.
+bool regionBox(double x1, double y1, double x2, double y2, int& left, int& top, int& width, int& height) {
+    if (!usable(x1) || !usable(y1) || !usable(x2) || !usable(y2)) return false;
+    int64_t a = pixelIndex(x1), b = pixelIndex(x2), c = pixelIndex(y1), d = pixelIndex(y2);
+    int64_t w = std::llabs(b - a) + 1, h = std::llabs(d - c) + 1;
+    if (w > kMaxImageWidth || h > kMaxImageHeight) return false;
+    left = int(std::min(a, b));
+    top = int(std::min(c, d));
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+// Copies the visible part of the region into `image` (already of the region's size), the rest
+// filled with the mask colour.
+void copyInto(const Surface& s, int left, int top, uint8_t* image) {
+    int w = imageWidth(image), h = imageHeight(image), b = s.bytesPerPixel;
+    fillPixels(image + kImageHeaderBytes, size_t(w) * size_t(h), pixelValue(b > 1 ? kMaskColour : 0, b), b);
+    int x0 = std::max(left, 0), x1 = std::min(left + w, s.width);  // [x0, x1) visible columns
+    int y0 = std::max(top, 0), y1 = std::min(top + h, s.height);
+    if (x0 >= x1 || y0 >= y1) return;
+    for (int y = y0; y < y1; ++y) {
+        const uint8_t* from = imageRow(s.image, y) + size_t(x0) * size_t(b);
+        std::memcpy(imageRow(image, y - top) + size_t(x0 - left) * size_t(b), from, size_t(x1 - x0) * size_t(b));
+    }
+}
+
+}  // namespace
+
+uint8_t* copyRegion(const uint8_t* target, double x1, double y1, double x2, double y2) {
+    Surface s = openSurface(target);
+    int left, top, width, height;
+    if (!s.image || !regionBox(x1, y1, x2, y2, left, top, width, height)) return nullptr;
+    uint8_t* image = createImage(width, height, s.bytesPerPixel);
+    if (image) copyInto(s, left, top, image);
+    return image;
+}
+
+bool copyRegionInto(const uint8_t* target, double x1, double y1, double x2, double y2, uint8_t* image) {
+    Surface s = openSurface(target);
+    int left, top, width, height;
+    if (!s.image || !image || !regionBox(x1, y1, x2, y2, left, top, width, height)) return false;
+    if (imageBytesPerPixel(image) != s.bytesPerPixel) return false;
+    size_t capacity = size_t(imageWidth(image)) * size_t(imageHeight(image));
+    if (size_t(width) * size_t(height) > capacity) return false;
+    writeImageHeader(image, width, height, s.bytesPerPixel);
+    copyInto(s, left, top, image);
+    return true;
+}
+
+namespace {
+
+uint32_t blendChannel(uint32_t src, uint32_t dst, uint32_t alpha) {
+    return (src * alpha + dst * (255 - alpha) + 127) / 255;
+}
+
+uint16_t blend565(uint16_t s, uint16_t d, uint32_t a) {
+    uint32_t r = blendChannel(s >> 11, d >> 11, a), g = blendChannel((s >> 5) & 63, (d >> 5) & 63, a),
+             b = blendChannel(s & 31, d & 31, a);
+    return uint16_t((r << 11) | (g << 5) | b);
+}
+
+uint32_t blend888(uint32_t s, uint32_t d, uint32_t a) {
+    uint32_t r = blendChannel((s >> 16) & 255, (d >> 16) & 255, a),
+             g = blendChannel((s >> 8) & 255, (d >> 8) & 255, a), b = blendChannel(s & 255, d & 255, a);
+    return (r << 16) | (g << 8) | b;
+}
+
+template <typename P>
+P blendPixel(P s, P d, uint32_t alpha) {
+    if constexpr (sizeof(P) == 1)
+        return alpha >= 128 ? s : d;
+    else if constexpr (sizeof(P) == 2)
+        return blend565(s, d, alpha);
+    else
+        return blend888(s, d, alpha);
+}
+
+// One clipped row of a transparent or alpha blit.
+template <typename P>
+void blitRow(uint8_t* to, const uint8_t* from, int n, P mask, BlitMode mode, uint32_t alpha) {
+    for (int i = 0; i < n; ++i, to += sizeof(P), from += sizeof(P)) {
+        P s;
+        std::memcpy(&s, from, sizeof(P));
+        if (s == mask) continue;
+        if (mode == BlitMode::Alpha) {
+            P d;
+            std::memcpy(&d, to, sizeof(P));
+            s = blendPixel(s, d, alpha);
+        }
+        std::memcpy(to, &s, sizeof(P));
+    }
+}
+
+}  // namespace
+
+void blit(uint8_t* target, double x, double y, const uint8_t* image, BlitMode mode, int opacity) {
+    if (!image || !usable(x) || !usable(y)) return;
+    Surface s = openSurface(target);
+    int b = s.bytesPerPixel;
+    if (!s.image || imageBytesPerPixel(image) != b) return;
+    if (mode == BlitMode::Alpha && opacity <= 0) return;
+    if (mode == BlitMode::Alpha && opacity >= 255) mode = BlitMode::Transparent;
+    int w = imageWidth(image), h = imageHeight(image);
+    int64_t left = pixelIndex(x), top = pixelIndex(y);
+    int64_t x0 = std::max<int64_t>(left, 0), x1 = std::min<int64_t>(left + w, s.width);
+    int64_t y0 = std::max<int64_t>(top, 0), y1 = std::min<int64_t>(top + h, s.height);
+    if (x0 < x1 && y0 < y1) {
+        size_t n = size_t(x1 - x0);
+        for (int64_t row = y0; row < y1; ++row) {
+            uint8_t* to = imageRow(s.image, int(row)) + size_t(x0) * size_t(b);
+            const uint8_t* from = imageRow(image, int(row - top)) + size_t(x0 - left) * size_t(b);
+            if (mode == BlitMode::Copy) {
+                std::memmove(to, from, n * size_t(b));
+                continue;
+            }
+            withPixelType(s, [&]<typename P>() {
+                blitRow<P>(to, from, int(n), P(pixelValue(kMaskColour * (b > 1), b)), mode, uint32_t(opacity));
+            });
+        }
+    }
+    closeSurface(s);
+}
