@@ -9,10 +9,16 @@
 //    file, frames and the final screen written as PNG, and a virtual time limit after which
 //    the run ends as if the window had been closed.
 // Every timer read and every sleep of the program goes through here.
+//
+// Tests run on the headless backend in-process: call displayResetHeadless() first (fresh virtual
+// clock at 0, no window, no quit state, the given timed events), then use the display as the
+// program does; displayFrameCount(), displayLastFrame() and displaySetFrameHook() show what was
+// presented. Nothing here is thread-safe: the program has one thread.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct BackendOptions {
     bool headless = false;         // force the headless backend (also chosen when no display)
@@ -24,17 +30,47 @@ struct BackendOptions {
 };
 
 // Chooses and configures the backend; later calls replace the options. Returns false with a
-// message in `error` when the options cannot be honoured (an unreadable input file, say).
+// message in `error` when the options cannot be honoured (an unreadable input file, a malformed
+// event line: "events.txt:3: unknown key name \"Foo\""). The SDL window is chosen unless
+// `headless` is set or no display answers (no DISPLAY, or SDL fell back to its invisible
+// drivers); inputFile, maxTimeSeconds and framesDir act on the headless backend only.
+// Every call starts afresh: an open window is closed, the quit state and the frame count are
+// cleared. Without any call the first use of the display chooses as for default options.
+//
+// Input file: one event per line, "<ms> <event>", times in virtual milliseconds from the start;
+// blank lines and lines starting with '#' are ignored; events at equal times keep file order.
+//   <ms> key <k>           k: one character (a, A, 5, ...), #<code> for a byte (#176), or a name:
+//                          Enter Esc Tab Backspace Space Up Down Left Right PageUp PageDown Home
+//                          End Insert Delete F1..F12 (names in any case)
+//   <ms> down <x> <y> [b]  button b pressed at (x, y): 1 left (default), 2 right, 4 middle, or
+//                          left/right/middle; x and y are framebuffer pixels, not clipped
+//   <ms> move <x> <y>      the pointer moves (the buttons keep their state)
+//   <ms> up                every button released
+//   <ms> close             the window is closed (quit state)
 bool displayConfigure(const BackendOptions& options, std::string& error);
+
+// Name of the backend in use: "sdl", "headless", or "" before any is chosen.
+const char* displayBackendName();
+
+// Closes the window and releases the backend (SDL); the next use chooses one again.
+void displayShutdown();
+
+// The largest window displayOpen accepts (4096 x 4096); the smallest is 1 x 1.
+void displayMaxSize(int& width, int& height);
 
 // Opens the window (or the headless screen) of the given size, or resizes it when open.
 // Returns false when the size is refused (see displayMaxSize) or no backend could start.
 bool displayOpen(int width, int height);
 bool displayIsOpen();
 
-// The framebuffer image, or nullptr when no window is open.
+// The framebuffer image, or nullptr when no window is open. The buffer moves when displayOpen
+// resizes the window: fetch it again after that. A resize keeps the overlapping top-left part
+// of the picture and fills the rest with black.
 uint8_t* displayScreen();
 void displayMarkDirty();
+// Shows the framebuffer now if it changed since it was last shown (the sleeps and input reads
+// do this themselves).
+void displayPresent();
 
 // Width, height and bits per pixel of the window; all 0 when none is open.
 void displayInfo(int& width, int& height, int& bitsPerPixel);
@@ -46,20 +82,62 @@ void displaySetIcon(const uint8_t* image);
 // Input. readKey fills 0, 1 or 2 bytes (255 then a scan code for an extended key) and returns
 // how many. readMouse gives x, y in framebuffer pixels, wheel and the button mask
 // (1 left, 2 right, 4 middle); all -1 when the mouse is unavailable or outside.
+//  - Ordinary keys are single Windows-1252 bytes (Enter 13, Esc 27, Tab 9, Backspace 8,
+//    Ctrl+A..Ctrl+Z 1..26). Extended keys are 255 then the PC set-1 scan code: Home 71, Up 72,
+//    Page Up 73, Left 75, Right 77, End 79, Down 80, Page Down 81, Insert 82, Delete 83,
+//    F1..F10 59..68, F11 87, F12 88.
+//  - A press is latched: the next readMouse reports the button down once even if it was
+//    released again before that read, at the position where it went down.
+//  - The wheel is the sum of wheel steps since the last read (up positive).
+//  - A loop waiting for the buttons to be released must test `buttons < 1`, not `buttons == 0`:
+//    the mask is -1 while the pointer is outside and after the window was closed.
+//  - Each read counts as a poll: on the headless backend it advances the virtual clock by 1 ms;
+//    on the window a read that follows another read without a sleep in between sleeps 1 ms, so
+//    a polling loop never spins a core.
 int displayReadKey(uint8_t key[2]);
 void displayReadMouse(int& x, int& y, int& wheel, int& buttons);
 // Drops every key waiting to be read.
 void displayFlushKeys();
 
-// Seconds since an arbitrary start, sub-millisecond resolution (virtual when headless).
+// Seconds since an arbitrary start, sub-millisecond resolution (virtual when headless: whole
+// milliseconds from 0 at the last configuration; reading it does not advance it).
 double displayTimer();
+// Sleeps at least 1 ms; returns at once in the quit state. Shows the framebuffer first if it
+// changed. Headless: advances the virtual clock by the time and applies the events due.
 void displaySleep(int milliseconds);
 
 // Set when the window was closed or the headless time limit passed: from then on every wait
 // returns at once and the interpreter ends each procedure at its next instruction.
 bool displayQuitRequested();
 
-// Writes the screen as a PNG file; false when there is no screen or the file cannot be written.
+// Writes the screen as a PNG file (8-bit RGB, each 5-6-5 channel widened by bit replication);
+// false when there is no screen or the file cannot be written.
 bool displaySavePng(const std::string& path);
-// Called once as the run leaves the screen: writes the snapshot when one was asked for.
-void displayTakeSnapshot();
+// Called once as the run leaves the screen: shows the last changes and writes the snapshot when
+// one was asked for. False (with displayLastError()) when the snapshot could not be written.
+bool displayTakeSnapshot();
+// The last failure of the display that had no caller to report to (a snapshot or frame that
+// could not be written), or "".
+std::string displayLastError();
+
+// ---- Test support --------------------------------------------------------------------------
+// Restarts on the headless backend: virtual time 0, no window, no quit state, frame count 0,
+// and the events given as text in the input-file format. False with `error` set for a malformed
+// event line (the backend is then headless with no events).
+bool displayResetHeadless(const std::string& events, std::string& error,
+                          double maxTimeSeconds = 600);
+inline bool displayResetHeadless(const std::string& events = "") {
+    std::string error;
+    return displayResetHeadless(events, error);
+}
+// Adds events (input-file format, absolute virtual times) to the headless run; events whose
+// time has already passed apply at the next read. False with `error` for a malformed line.
+bool displayFeedEvents(const std::string& events, std::string& error);
+// Frames presented (framebuffer shown after a change) since the last configuration.
+int displayFrameCount();
+// Headless: the framebuffer image (with its header) as last presented; empty before the first.
+const std::vector<uint8_t>& displayLastFrame();
+// Called with every presented frame: the framebuffer image (with its header) and the timer
+// value. nullptr removes the hook. The hook survives reconfiguration.
+using DisplayFrameHook = void (*)(const uint8_t* image, double seconds, void* user);
+void displaySetFrameHook(DisplayFrameHook hook, void* user);

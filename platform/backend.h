@@ -1,0 +1,53 @@
+// backend.h - what a display backend provides (internal to platform/).
+//
+// A backend shows the framebuffer and brings input and time; the framebuffer itself, the
+// dirty flag and the quit state belong to display.cpp. A backend is a plain table of function
+// pointers, one instance per kind (SDL2 window, headless run), chosen by displayConfigure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/display.h"
+
+struct Backend {
+    const char* name;
+    // Starts the backend with the options (the SDL window: initialises SDL video and checks
+    // that a real display answered). False with a message in `error` when it cannot.
+    bool (*start)(const BackendOptions& options, std::string& error);
+    // Releases everything the backend holds (windows, SDL).
+    void (*stop)();
+    // Creates the window of the given size, or resizes the open one.
+    bool (*open)(int width, int height);
+    // Shows the framebuffer (5-6-5 rows of `width` pixels, no header).
+    void (*present)(const uint16_t* pixels, int width, int height);
+    void (*setTitle)(const std::string& title);
+    void (*setIcon)(const uint32_t* pixels, int width, int height);  // 0x00RRGGBB, 0xFF00FF clear
+    int (*readKey)(uint8_t key[2]);
+    void (*readMouse)(int& x, int& y, int& wheel, int& buttons);
+    void (*flushKeys)();
+    double (*timer)();
+    void (*sleep)(int milliseconds);
+};
+
+extern const Backend sdlBackend;
+extern const Backend headlessBackend;
+
+// Hooks of display.cpp that the backends call.
+void displayRequestQuit();               // the window was closed or the time limit passed
+void displayPresentIfDirty();            // shows the framebuffer when it changed since last shown
+const BackendOptions& displayOptions();  // the options in force
+void displaySetLastError(const std::string& error);  // keeps the first failure for the caller
+
+// Adds timed events (input-file format) to the headless run; `source` names them in errors.
+bool headlessFeedEvents(const std::string& text, const std::string& source, std::string& error);
+
+// Writes 5-6-5 pixels as an 8-bit RGB PNG (bit replication, so 0xF800 is pure red).
+bool writePng565(const std::string& path, const uint16_t* pixels, int width, int height,
+                 std::string& error);
+
+// Expands a 5-6-5 pixel to 0x00RRGGBB by bit replication (0xFFFF gives 0xFFFFFF).
+inline uint32_t expand565(uint16_t p) {
+    uint32_t r = p >> 11 & 31, g = p >> 5 & 63, b = p & 31;
+    return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+}

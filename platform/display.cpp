@@ -1,0 +1,253 @@
+// display.cpp - the screen framebuffer, the quit state and the choice of backend.
+//
+// The framebuffer is an image buffer of 2 bytes per pixel (5-6-5) owned here; the backend in
+// use shows it when it changed, at the next sleep or input read. Every public routine of
+// display.h goes through `active`, the backend chosen by displayConfigure (or, without a
+// configuration, chosen on first use as for default options).
+#include <algorithm>
+#include <cstring>
+
+#include "platform/backend.h"
+
+namespace {
+
+constexpr int kMaxSide = 4096;
+constexpr int kHeaderBytes = 4;
+
+const Backend* active = nullptr;
+BackendOptions currentOptions;
+std::vector<uint8_t> screen;  // header + rows, empty while no window is open
+int screenWidth = 0, screenHeight = 0;
+bool dirty = false;
+bool quit = false;
+int frameCount = 0;
+std::vector<uint8_t> lastFrame;
+DisplayFrameHook frameHook = nullptr;
+void* frameHookUser = nullptr;
+std::string lastError;
+std::string title;
+std::vector<uint32_t> icon;
+int iconWidth = 0, iconHeight = 0;
+
+const uint16_t* screenPixels() { return reinterpret_cast<const uint16_t*>(screen.data() + kHeaderBytes); }
+
+void stopActive() {
+    if (active) active->stop();
+    active = nullptr;
+    screen.clear();
+    screenWidth = screenHeight = 0;
+    dirty = false;
+    quit = false;
+    frameCount = 0;
+    lastFrame.clear();
+    lastError.clear();
+}
+
+// Starts the backend the options ask for: the window when a display answers, else headless.
+bool startBackend(const BackendOptions& options, std::string& error) {
+    stopActive();
+    currentOptions = options;
+    if (!options.headless) {
+        std::string sdlError;
+        if (sdlBackend.start(options, sdlError)) {
+            active = &sdlBackend;
+            return true;
+        }
+    }
+    if (!headlessBackend.start(options, error)) {
+        headlessBackend.stop();
+        return false;
+    }
+    active = &headlessBackend;
+    return true;
+}
+
+// The backend in use; the first use without a configuration chooses one for default options.
+const Backend& backend() {
+    if (!active) {
+        std::string error;
+        startBackend(BackendOptions{}, error);
+        if (!active) {  // headless with no input file cannot fail; be safe anyway
+            BackendOptions headless;
+            headless.headless = true;
+            startBackend(headless, error);
+        }
+    }
+    return *active;
+}
+
+}  // namespace
+
+// ---- Configuration ---------------------------------------------------------------------------
+
+bool displayConfigure(const BackendOptions& options, std::string& error) {
+    error.clear();
+    return startBackend(options, error);
+}
+
+const char* displayBackendName() { return active ? active->name : ""; }
+
+void displayShutdown() { stopActive(); }
+
+void displayMaxSize(int& width, int& height) {
+    width = kMaxSide;
+    height = kMaxSide;
+}
+
+const BackendOptions& displayOptions() { return currentOptions; }
+
+// ---- The screen ------------------------------------------------------------------------------
+
+bool displayOpen(int width, int height) {
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
+    const Backend& b = backend();
+    if (!b.open(width, height)) return false;
+    std::vector<uint8_t> fresh(kHeaderBytes + size_t(width) * height * 2, 0);
+    uint16_t header[2] = {uint16_t(width << 3 | 2), uint16_t(height)};
+    std::memcpy(fresh.data(), header, sizeof header);
+    // Keep the overlapping top-left part of the old picture.
+    int keepW = std::min(width, screenWidth), keepH = std::min(height, screenHeight);
+    for (int y = 0; y < keepH; ++y)
+        std::memcpy(fresh.data() + kHeaderBytes + size_t(y) * width * 2,
+                    screen.data() + kHeaderBytes + size_t(y) * screenWidth * 2, size_t(keepW) * 2);
+    screen.swap(fresh);
+    screenWidth = width;
+    screenHeight = height;
+    b.setTitle(title);
+    if (!icon.empty()) b.setIcon(icon.data(), iconWidth, iconHeight);
+    dirty = true;
+    return true;
+}
+
+bool displayIsOpen() { return !screen.empty(); }
+
+uint8_t* displayScreen() { return screen.empty() ? nullptr : screen.data(); }
+
+void displayMarkDirty() {
+    if (!screen.empty()) dirty = true;
+}
+
+void displayInfo(int& width, int& height, int& bitsPerPixel) {
+    width = screenWidth;
+    height = screenHeight;
+    bitsPerPixel = screen.empty() ? 0 : 16;
+}
+
+void displaySetTitle(const std::string& text) {
+    title = text;
+    if (active) active->setTitle(title);
+}
+
+void displaySetIcon(const uint8_t* image) {
+    if (!image) return;
+    uint16_t header[2];
+    std::memcpy(header, image, sizeof header);
+    int width = header[0] >> 3, height = header[1];
+    if ((header[0] & 7) != 4 || width < 1 || height < 1) return;  // only 4-byte pixels
+    icon.resize(size_t(width) * height);
+    std::memcpy(icon.data(), image + kHeaderBytes, icon.size() * 4);
+    iconWidth = width;
+    iconHeight = height;
+    if (active && !screen.empty()) active->setIcon(icon.data(), iconWidth, iconHeight);
+}
+
+void displayPresentIfDirty() {
+    if (!dirty || screen.empty() || !active) return;
+    dirty = false;
+    ++frameCount;
+    active->present(screenPixels(), screenWidth, screenHeight);
+    if (active == &headlessBackend) lastFrame = screen;
+    if (frameHook) frameHook(screen.data(), active->timer(), frameHookUser);
+}
+
+void displayPresent() { displayPresentIfDirty(); }
+
+// ---- Input, time and the quit state ----------------------------------------------------------
+
+int displayReadKey(uint8_t key[2]) {
+    const Backend& b = backend();
+    displayPresentIfDirty();
+    if (quit) return 0;
+    int n = b.readKey(key);
+    return quit ? 0 : n;
+}
+
+void displayReadMouse(int& x, int& y, int& wheel, int& buttons) {
+    const Backend& b = backend();
+    displayPresentIfDirty();
+    x = y = wheel = buttons = -1;
+    if (quit) return;
+    b.readMouse(x, y, wheel, buttons);
+    if (quit) x = y = wheel = buttons = -1;
+}
+
+void displayFlushKeys() { backend().flushKeys(); }
+
+double displayTimer() { return backend().timer(); }
+
+void displaySleep(int milliseconds) {
+    const Backend& b = backend();
+    displayPresentIfDirty();
+    if (quit) return;
+    b.sleep(std::max(milliseconds, 1));
+}
+
+void displayRequestQuit() { quit = true; }
+
+bool displayQuitRequested() { return quit; }
+
+// ---- Pictures --------------------------------------------------------------------------------
+
+bool displaySavePng(const std::string& path) {
+    if (screen.empty()) return false;
+    std::string error;
+    return writePng565(path, screenPixels(), screenWidth, screenHeight, error);
+}
+
+bool displayTakeSnapshot() {
+    displayPresentIfDirty();
+    if (currentOptions.snapshotPath.empty()) return true;
+    if (screen.empty()) {
+        lastError = "no screen to write to " + currentOptions.snapshotPath;
+        return false;
+    }
+    std::string error;
+    if (writePng565(currentOptions.snapshotPath, screenPixels(), screenWidth, screenHeight, error))
+        return true;
+    lastError = error;
+    return false;
+}
+
+std::string displayLastError() { return lastError; }
+
+void displaySetLastError(const std::string& error) {
+    if (lastError.empty()) lastError = error;
+}
+
+// ---- Test support ----------------------------------------------------------------------------
+
+bool displayResetHeadless(const std::string& events, std::string& error, double maxTimeSeconds) {
+    BackendOptions options;
+    options.headless = true;
+    options.maxTimeSeconds = maxTimeSeconds;
+    if (!displayConfigure(options, error)) return false;
+    return headlessFeedEvents(events, "events", error);
+}
+
+bool displayFeedEvents(const std::string& events, std::string& error) {
+    error.clear();
+    if (active != &headlessBackend) {
+        error = "events can only be fed to the headless display";
+        return false;
+    }
+    return headlessFeedEvents(events, "events", error);
+}
+
+int displayFrameCount() { return frameCount; }
+
+const std::vector<uint8_t>& displayLastFrame() { return lastFrame; }
+
+void displaySetFrameHook(DisplayFrameHook hook, void* user) {
+    frameHook = hook;
+    frameHookUser = user;
+}

@@ -1,0 +1,321 @@
+// headless.cpp - the display without a window: a virtual clock and timed input.
+//
+// Time is a count of virtual milliseconds from 0 that only sleeps and input reads move on:
+// a sleep by its length, every key or mouse read by 1 ms, so no loop that polls can spin
+// forever. Input comes from timed events (the input file, or text fed by tests); an event
+// applies at the first read or sleep at or after its time. Past the time limit the run ends as
+// if the window had been closed. Shown frames can be written as PNG files whose names carry
+// the frame number and the virtual time.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace {
+
+enum class EventKind { Key, Down, Move, Up, Close };
+
+struct TimedEvent {
+    int64_t time;  // virtual ms
+    EventKind kind;
+    int x = 0, y = 0, buttons = 0;
+    uint8_t key[2] = {0, 0};
+    int keyLength = 0;
+};
+
+struct KeyName {
+    const char* name;
+    uint8_t first, second;  // second 0: a one-byte key
+};
+
+constexpr KeyName kKeyNames[] = {
+    {"enter", 13, 0},     {"return", 13, 0},    {"esc", 27, 0},      {"escape", 27, 0},
+    {"tab", 9, 0},        {"backspace", 8, 0},  {"space", 32, 0},    {"home", 255, 71},
+    {"up", 255, 72},      {"pageup", 255, 73},  {"pgup", 255, 73},   {"left", 255, 75},
+    {"right", 255, 77},   {"end", 255, 79},     {"down", 255, 80},   {"pagedown", 255, 81},
+    {"pgdn", 255, 81},    {"insert", 255, 82},  {"ins", 255, 82},    {"delete", 255, 83},
+    {"del", 255, 83},     {"f1", 255, 59},      {"f2", 255, 60},     {"f3", 255, 61},
+    {"f4", 255, 62},      {"f5", 255, 63},      {"f6", 255, 64},     {"f7", 255, 65},
+    {"f8", 255, 66},      {"f9", 255, 67},      {"f10", 255, 68},    {"f11", 255, 87},
+    {"f12", 255, 88},
+};
+
+constexpr size_t kMaxPendingKeys = 256;
+
+struct HeadlessState {
+    int64_t now = 0;            // virtual ms
+    int64_t limit = 600000;     // virtual ms after which the run ends
+    std::vector<TimedEvent> events;
+    size_t nextEvent = 0;
+    std::deque<std::pair<int, std::array<uint8_t, 2>>> keys;
+    bool mouseKnown = false;    // the pointer stays "outside" until the first mouse event
+    int mouseX = -1, mouseY = -1, buttons = 0;
+    int latched = 0, latchX = 0, latchY = 0;
+    std::string framesDir;
+    int framesWritten = 0;
+};
+
+HeadlessState state;
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+bool parseInt(const std::string& token, long long low, long long high, long long& value) {
+    if (token.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    value = std::strtoll(token.c_str(), &end, 10);
+    return errno == 0 && *end == '\0' && value >= low && value <= high;
+}
+
+// One key token: a character, #code, a UTF-8 Latin-1 letter, or a key name.
+bool parseKey(const std::string& token, TimedEvent& event) {
+    if (token.size() == 1) {
+        event.key[0] = uint8_t(token[0]);
+        event.keyLength = 1;
+        return true;
+    }
+    long long code = 0;
+    if (token[0] == '#' && parseInt(token.substr(1), 1, 255, code)) {
+        event.key[0] = uint8_t(code);
+        event.keyLength = 1;
+        return true;
+    }
+    auto b0 = uint8_t(token[0]), b1 = uint8_t(token[1]);
+    if (token.size() == 2 && (b0 == 0xC2 || b0 == 0xC3) && (b1 & 0xC0) == 0x80) {
+        event.key[0] = uint8_t((b0 & 0x1F) << 6 | (b1 & 0x3F));  // U+0080..U+00FF
+        event.keyLength = 1;
+        return true;
+    }
+    std::string name = lower(token);
+    for (const KeyName& k : kKeyNames) {
+        if (name != k.name) continue;
+        event.key[0] = k.first;
+        event.key[1] = k.second;
+        event.keyLength = k.second ? 2 : 1;
+        return true;
+    }
+    return false;
+}
+
+bool parseButton(const std::string& token, int& buttons) {
+    std::string name = lower(token);
+    if (name == "left") buttons = 1;
+    else if (name == "right") buttons = 2;
+    else if (name == "middle") buttons = 4;
+    else {
+        long long value = 0;
+        if (!parseInt(token, 1, 7, value)) return false;
+        buttons = int(value);
+    }
+    return true;
+}
+
+// Parses one non-blank, non-comment line; returns "" or what is wrong with it.
+std::string parseLine(const std::string& line, TimedEvent& event) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;) words.push_back(w);
+    long long time = 0;
+    if (!parseInt(words[0], 0, 1000000000000LL, time))
+        return "expected a time in milliseconds, found \"" + words[0] + "\"";
+    event.time = time;
+    if (words.size() < 2) return "missing event after the time";
+    std::string kind = lower(words[1]);
+    size_t args = words.size() - 2;
+    long long x = 0, y = 0;
+    auto coordinates = [&]() {
+        return parseInt(words[2], -1000000, 1000000, x) && parseInt(words[3], -1000000, 1000000, y);
+    };
+    if (kind == "key") {
+        if (args != 1) return "\"key\" takes one key";
+        event.kind = EventKind::Key;
+        if (!parseKey(words[2], event)) return "unknown key name \"" + words[2] + "\"";
+    } else if (kind == "down") {
+        if (args != 2 && args != 3) return "\"down\" takes x, y and an optional button";
+        event.kind = EventKind::Down;
+        if (!coordinates()) return "bad coordinates \"" + words[2] + " " + words[3] + "\"";
+        event.buttons = 1;
+        if (args == 3 && !parseButton(words[4], event.buttons))
+            return "unknown button \"" + words[4] + "\"";
+    } else if (kind == "move") {
+        if (args != 2) return "\"move\" takes x and y";
+        event.kind = EventKind::Move;
+        if (!coordinates()) return "bad coordinates \"" + words[2] + " " + words[3] + "\"";
+    } else if (kind == "up" || kind == "close") {
+        if (args != 0) return "\"" + kind + "\" takes nothing after it";
+        event.kind = kind == "up" ? EventKind::Up : EventKind::Close;
+    } else {
+        return "unknown event \"" + words[1] + "\" (key, down, move, up or close)";
+    }
+    event.x = int(x);
+    event.y = int(y);
+    return "";
+}
+
+bool parseEvents(const std::string& text, const std::string& source, std::vector<TimedEvent>& out,
+                 std::string& error) {
+    std::istringstream in(text);
+    int number = 0;
+    for (std::string line; std::getline(in, line);) {
+        ++number;
+        size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;
+        TimedEvent event{};
+        std::string problem = parseLine(line, event);
+        if (!problem.empty()) {
+            error = source + ":" + std::to_string(number) + ": " + problem;
+            return false;
+        }
+        out.push_back(event);
+    }
+    return true;
+}
+
+void pushKey(const uint8_t key[2], int length) {
+    if (state.keys.size() >= kMaxPendingKeys) return;
+    state.keys.push_back({length, {key[0], key[1]}});
+}
+
+void apply(const TimedEvent& e) {
+    switch (e.kind) {
+        case EventKind::Key:
+            pushKey(e.key, e.keyLength);
+            break;
+        case EventKind::Down:
+            state.mouseKnown = true;
+            state.mouseX = e.x;
+            state.mouseY = e.y;
+            state.buttons |= e.buttons;
+            state.latched |= e.buttons;
+            state.latchX = e.x;
+            state.latchY = e.y;
+            break;
+        case EventKind::Move:
+            state.mouseKnown = true;
+            state.mouseX = e.x;
+            state.mouseY = e.y;
+            break;
+        case EventKind::Up:
+            state.buttons = 0;
+            break;
+        case EventKind::Close:
+            displayRequestQuit();
+            break;
+    }
+}
+
+// Moves the virtual clock on and applies every event that is due.
+void advance(int64_t ms) {
+    state.now += ms;
+    while (state.nextEvent < state.events.size() && state.events[state.nextEvent].time <= state.now)
+        apply(state.events[state.nextEvent++]);
+    if (state.now > state.limit) displayRequestQuit();
+}
+
+bool readFile(const std::string& path, std::string& text, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read the input file " + path;
+        return false;
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    text = all.str();
+    return true;
+}
+
+// ---- The backend's operations ----------------------------------------------------------------
+
+bool start(const BackendOptions& options, std::string& error) {
+    state = HeadlessState{};
+    double limit = options.maxTimeSeconds;
+    if (!(limit >= 0)) limit = 0;
+    state.limit = int64_t(std::min(limit, 1e9) * 1000.0);
+    state.framesDir = options.framesDir;
+    if (options.inputFile.empty()) return true;
+    std::string text;
+    if (!readFile(options.inputFile, text, error)) return false;
+    return headlessFeedEvents(text, options.inputFile, error);
+}
+
+void stop() { state = HeadlessState{}; }
+
+bool open(int, int) { return true; }
+
+void present(const uint16_t* pixels, int width, int height) {
+    ++state.framesWritten;
+    if (state.framesDir.empty()) return;
+    char name[64];
+    std::snprintf(name, sizeof name, "/frame-%06d-%09lldms.png", state.framesWritten,
+                  static_cast<long long>(state.now));
+    std::string error;
+    if (!writePng565(state.framesDir + name, pixels, width, height, error)) displaySetLastError(error);
+}
+
+void setTitle(const std::string&) {}
+
+void setIcon(const uint32_t*, int, int) {}
+
+int readKey(uint8_t key[2]) {
+    advance(1);
+    if (state.keys.empty()) return 0;
+    auto [length, bytes] = state.keys.front();
+    state.keys.pop_front();
+    key[0] = bytes[0];
+    key[1] = bytes[1];
+    return length;
+}
+
+void readMouse(int& x, int& y, int& wheel, int& buttons) {
+    advance(1);
+    if (!state.mouseKnown) {
+        x = y = wheel = buttons = -1;
+        return;
+    }
+    x = state.latched ? state.latchX : state.mouseX;
+    y = state.latched ? state.latchY : state.mouseY;
+    wheel = 0;
+    buttons = state.buttons | state.latched;
+    state.latched = 0;
+}
+
+void flushKeys() {
+    advance(0);
+    state.keys.clear();
+}
+
+double timer() { return double(state.now) / 1000.0; }
+
+void sleep(int milliseconds) { advance(std::max(milliseconds, 1)); }
+
+}  // namespace
+
+bool headlessFeedEvents(const std::string& text, const std::string& source, std::string& error) {
+    std::vector<TimedEvent> parsed;
+    if (!parseEvents(text, source, parsed, error)) return false;
+    // Pending events and the new ones, in time order; equal times keep their order of arrival.
+    std::vector<TimedEvent> merged(state.events.begin() + long(state.nextEvent), state.events.end());
+    merged.insert(merged.end(), parsed.begin(), parsed.end());
+    std::stable_sort(merged.begin(), merged.end(),
+                     [](const TimedEvent& a, const TimedEvent& b) { return a.time < b.time; });
+    state.events.swap(merged);
+    state.nextEvent = 0;
+    return true;
+}
+
+const Backend headlessBackend = {
+    "headless", start, stop, open, present, setTitle, setIcon,
+    readKey,    readMouse, flushKeys, timer, sleep,
+};
