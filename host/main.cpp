@@ -1,7 +1,10 @@
-// main.cpp - the plexida program.
-#include <cstdio>
+// main.cpp - the plexida program: plexida [options] [script].
+#include <string>
+#include <vector>
 
-int main() {
-    std::puts("plexida: the program entry is still being built");
-    return 0;
+#include "host/host.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return hostMain(args, standardConsole());
 }

@@ -259,10 +259,13 @@ typedef struct Int32List {
     int32_t count;
 } Int32List;
 
-/* Compiles the *lineCount script lines (NUL-terminated texts, without line ends) and runs the
- * main program; the drawing settings are reset first. Returns the run result. */
-PLX_API int32_t PLXS_RUNSCRIPT(const char* const* lines, const int32_t* lineCount,
-                               Int32List* errorCodes, Int32List* errorLines);
+/* Compiles the *lineCount script lines and runs the main program; the drawing settings are
+ * reset first. lines[i] is line i + 1 (no line terminator); lengths[i] is its length in bytes,
+ * or lengths may be NULL for NUL-terminated lines. Returns the run result (-3 for a NULL
+ * argument or a negative count: nothing is run). */
+PLX_API int32_t PLXS_RUNSCRIPT(const char* const* lines, const int32_t* lengths,
+                               const int32_t* lineCount, Int32List* errorCodes,
+                               Int32List* errorLines);
 /* Reads the script file at `path` (a file that cannot be read is an empty script), sets the
  * window title to the path followed by " - Plexida", runs it and reports its errors: compilation
  * errors on the console and in "plxerror.txt" beside the script (any older report is deleted

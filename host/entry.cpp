@@ -1,0 +1,85 @@
+// entry.cpp - the program: read the command line, find the script, run it, end.
+//
+// Exit statuses: 0 after a run (whatever its result) or after a chooser failure; -1 (255 as
+// the shell sees it) when the user cancels the chooser; with --check or --dump 0 when the
+// script compiles and 1 when it does not; 2 for a command line that cannot be used.
+#include <iostream>
+
+#include "host/host.h"
+#include "include/plexida.h"
+#include "runtime/run_driver.h"
+
+#ifndef PLX_VERSION
+#define PLX_VERSION "unknown"
+#endif
+
+namespace {
+
+constexpr int kCancelledStatus = -1;
+constexpr int kCompileFailedStatus = 1;
+
+// --check: compile only, report as usual but do not wait.
+int checkScriptFile(const std::string& path, Console& console) {
+    std::vector<int32_t> codes(1), lines(1);
+    int32_t result = runScriptFile(path, codes, lines, console, checkScript, false);
+    return result == 0 ? 0 : kCompileFailedStatus;
+}
+
+// --dump: compile and print the compiled program; on errors report them as usual.
+int dumpScriptFile(const std::string& path, Console& console) {
+    RunContext context;
+    ScriptRunner compileOnly = [&context](const std::vector<std::string>& lines,
+                                          std::vector<int32_t>& codes,
+                                          std::vector<int32_t>& errorLines) {
+        return compileScript(lines, context, codes, errorLines);
+    };
+    std::vector<int32_t> codes(1), lines(1);
+    int32_t result = runScriptFile(path, codes, lines, console, compileOnly, false);
+    if (result != 0) return kCompileFailedStatus;
+    console.out << dumpProgram(context.program, context.symbols, context.counts);
+    return 0;
+}
+
+int runModes(const HostOptions& options, const std::string& path, Console& console) {
+    if (options.mode == HostMode::Check) return checkScriptFile(path, console);
+    if (options.mode == HostMode::Dump) return dumpScriptFile(path, console);
+    std::vector<int32_t> codes(1), lines(1);
+    runScriptFile(path, codes, lines, console, runScript);
+    return 0;
+}
+
+int usageError(const std::string& message, Console& console) {
+    console.err << "plexida: " << message << '\n' << kUsageLine << '\n';
+    return kUsageStatus;
+}
+
+}  // namespace
+
+int hostMain(const std::vector<std::string>& args, Console& console) {
+    HostOptions options;
+    std::string error;
+    if (parseOptions(args, options, error) != 0) return usageError(error, console);
+    if (options.mode == HostMode::Help) {
+        console.out << kUsageLine << "\n\n" << kHelpText;
+        return 0;
+    }
+    if (options.mode == HostMode::Version) {
+        console.out << "plexida " << PLX_VERSION << '\n';
+        return 0;
+    }
+    if (options.mode == HostMode::Run && !displayConfigure(options.backend, error)) {
+        console.err << "plexida: " << error << '\n';
+        return kUsageStatus;
+    }
+    if (!options.script.empty()) return runModes(options, options.script, console);
+
+    PLX_INIT();
+    ChooserResult chosen = chooseScriptFile(console, !options.backend.headless);
+    if (chosen.outcome == ChooserOutcome::Cancelled) return kCancelledStatus;
+    if (chosen.outcome == ChooserOutcome::Failed) {
+        console.out << "API ERROR: " << chosen.errorCode << '\n';
+        pressEnterToContinue(console);
+        return 0;
+    }
+    return runModes(options, chosen.path, console);
+}

@@ -1,0 +1,103 @@
+// host.h - the program entry: command line, script loading, the error report and the console.
+//
+// The host finds the script (command line, file chooser or console prompt), reads it into
+// lines, hands them to the run driver and tells the user what went wrong: compilation errors
+// on the console and in the report file "plxerror.txt" beside the script (lines end in CR LF),
+// a run-time error in one console line. After an error it waits for Enter; end of standard
+// input ends that wait too, so a run without a terminal never blocks.
+// Everything that talks to the user takes a Console, so tests can feed and read it in memory.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+
+// ---- Console ---------------------------------------------------------------------------------
+
+// Where the host prints and reads; the program uses the standard streams.
+struct Console {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+};
+Console& standardConsole();
+
+// Prints "Press Enter to continue." and waits for one line of input (or the end of input).
+void pressEnterToContinue(Console& console);
+
+// ---- Command line ----------------------------------------------------------------------------
+
+enum class HostMode { Run, Check, Dump, Help, Version };
+
+struct HostOptions {
+    HostMode mode = HostMode::Run;
+    std::string script;        // empty: ask for one
+    BackendOptions backend;
+};
+
+// Exit status for a command line that cannot be used.
+constexpr int kUsageStatus = 2;
+
+// Reads the arguments after the program name. Returns 0, or kUsageStatus with a one-line
+// message in `error` (unknown option, missing or bad value, more than one script).
+int parseOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error);
+
+extern const char* const kUsageLine;
+extern const char* const kHelpText;
+
+// ---- Script files and the error report --------------------------------------------------------
+
+// The report file beside the script: the script path up to and including its last directory
+// separator ('/' or '\'), then "plxerror.txt". A path without a separator, or whose only
+// separator is its first character, reports to the current directory.
+std::string reportPath(const std::string& scriptPath);
+
+// The script's lines without their line ends (LF or CR LF). A file that cannot be opened, or
+// one larger than kMaxScriptBytes, reads as an empty script. The list grows by kLineChunk.
+constexpr size_t kLineChunk = 1024;
+constexpr size_t kMaxScriptBytes = 16u << 20;
+std::vector<std::string> readScriptLines(const std::string& path);
+
+// Compiles (and runs) script lines, filling the error lists on a failed compilation: the run
+// driver, or the compiler alone for --check.
+using ScriptRunner = std::function<int32_t(const std::vector<std::string>& lines,
+                                           std::vector<int32_t>& errorCodes,
+                                           std::vector<int32_t>& errorLines)>;
+
+// Loads the script, runs it with `runner` and reports its errors (the body of
+// PLXS_RUNSCRIPTFILE). Returns 0 for a run result of 0 or 255, otherwise the result itself.
+// With waitAfterError false the "Press Enter" prompt and its wait are left out.
+int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
+                      std::vector<int32_t>& errorLines, Console& console,
+                      const ScriptRunner& runner, bool waitAfterError = true);
+
+// Deletes any old report, then prints and files the compilation errors of a result of -1 or -2.
+void reportCompileErrors(int32_t result, const std::vector<int32_t>& errorCodes,
+                         const std::vector<int32_t>& errorLines, const std::string& scriptPath,
+                         Console& console);
+
+// ---- Choosing the script ----------------------------------------------------------------------
+
+enum class ChooserOutcome { Chosen, Cancelled, Failed };
+
+struct ChooserResult {
+    ChooserOutcome outcome = ChooserOutcome::Cancelled;
+    std::string path;        // when Chosen
+    int errorCode = 0;       // when Failed: the chooser's exit status (127: could not start it)
+};
+
+// Asks for a script: the desktop's file chooser (zenity) where a display is available and
+// `allowWindow` is set, otherwise a prompt on the console. An empty answer is a cancel.
+ChooserResult chooseScriptFile(Console& console, bool allowWindow);
+
+// The full path of an executable found on PATH, or "" when there is none.
+std::string findOnPath(const std::string& name);
+
+// ---- The program ----------------------------------------------------------------------------
+
+// The whole program: arguments after the program name in, exit status out.
+int hostMain(const std::vector<std::string>& args, Console& console);

@@ -1,0 +1,160 @@
+// options.cpp - the command line: plexida [options] [script].
+//
+// Options may stand before or after the script; "--" ends them, so a script whose name starts
+// with '-' can still be given. Options that take a value accept it as the next argument or
+// after '=' (--scale=2).
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+#include "host/host.h"
+
+const char* const kUsageLine =
+    "usage: plexida [--check | --dump] [--headless] [--input FILE] [--max-time S] "
+    "[--snapshot FILE.png] [--frames DIR] [--scale N] [script]";
+
+const char* const kHelpText =
+    "Runs a Plexida geometry lesson. Without a script it asks for one.\n"
+    "\n"
+    "  --check            compile only; exit status 1 when the script has errors\n"
+    "  --dump             compile and print the compiled program\n"
+    "  --headless         run without a window (virtual clock, no real waiting)\n"
+    "  --input FILE       headless: timed keyboard and mouse events, one per line\n"
+    "  --max-time S       headless: end the run after S seconds of virtual time\n"
+    "  --snapshot FILE    write the screen as the lesson leaves it as a PNG file\n"
+    "  --frames DIR       write every shown frame as a PNG file into DIR\n"
+    "  --scale N          show the window N times enlarged (1 to 8)\n"
+    "  --help             show this text\n"
+    "  --version          show the version\n";
+
+namespace {
+
+constexpr int kMaxScale = 8;
+
+enum class OptionKind { Flag, Value };
+
+struct OptionRow {
+    const char* name;
+    OptionKind kind;
+};
+
+constexpr OptionRow kOptionRows[] = {
+    {"--check", OptionKind::Flag},     {"--dump", OptionKind::Flag},
+    {"--help", OptionKind::Flag},      {"-h", OptionKind::Flag},
+    {"--version", OptionKind::Flag},   {"--headless", OptionKind::Flag},
+    {"--input", OptionKind::Value},    {"--max-time", OptionKind::Value},
+    {"--snapshot", OptionKind::Value}, {"--frames", OptionKind::Value},
+    {"--scale", OptionKind::Value},
+};
+
+const OptionRow* findOption(const std::string& name) {
+    for (const OptionRow& row : kOptionRows) {
+        if (name == row.name) return &row;
+    }
+    return nullptr;
+}
+
+// A whole decimal number in [low, high].
+bool parseInt(const std::string& text, int low, int high, int& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+    value = int(v);
+    return true;
+}
+
+// A finite number greater than 0.
+bool parsePositive(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v) || v <= 0) return false;
+    value = v;
+    return true;
+}
+
+// Stores one option's value; false with a message when the value is unusable.
+bool applyValue(const std::string& name, const std::string& value, HostOptions& options,
+                std::string& error) {
+    BackendOptions& b = options.backend;
+    if (value.empty()) {
+        error = "option " + name + " needs a value";
+        return false;
+    }
+    if (name == "--input") b.inputFile = value;
+    if (name == "--snapshot") b.snapshotPath = value;
+    if (name == "--frames") b.framesDir = value;
+    if (name == "--max-time" && !parsePositive(value, b.maxTimeSeconds)) {
+        error = "--max-time needs a number of seconds greater than 0, not '" + value + "'";
+        return false;
+    }
+    if (name == "--scale" && !parseInt(value, 1, kMaxScale, b.scale)) {
+        error = "--scale needs a whole number from 1 to " + std::to_string(kMaxScale) +
+                ", not '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+void applyFlag(const std::string& name, HostOptions& options, bool& help, bool& version,
+               bool& check, bool& dump) {
+    if (name == "--help" || name == "-h") help = true;
+    if (name == "--version") version = true;
+    if (name == "--check") check = true;
+    if (name == "--dump") dump = true;
+    if (name == "--headless") options.backend.headless = true;
+}
+
+}  // namespace
+
+int parseOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error) {
+    options = HostOptions{};
+    bool help = false, version = false, check = false, dump = false, scriptSeen = false;
+    bool optionsEnded = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        bool isOption = !optionsEnded && arg.size() > 1 && arg[0] == '-';
+        if (isOption && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!isOption) {
+            if (scriptSeen) {
+                error = "more than one script given ('" + options.script + "' and '" + arg + "')";
+                return kUsageStatus;
+            }
+            options.script = arg;
+            scriptSeen = true;
+            continue;
+        }
+        size_t eq = arg.find('=');
+        std::string name = arg.substr(0, eq);
+        const OptionRow* row = findOption(name);
+        if (row == nullptr) {
+            error = "unknown option '" + arg + "'";
+            return kUsageStatus;
+        }
+        if (row->kind == OptionKind::Flag) {
+            if (eq != std::string::npos) {
+                error = "option " + name + " takes no value";
+                return kUsageStatus;
+            }
+            applyFlag(name, options, help, version, check, dump);
+            continue;
+        }
+        std::string value;
+        if (eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        }
+        if (!applyValue(name, value, options, error)) return kUsageStatus;
+    }
+    if (dump) options.mode = HostMode::Dump;
+    else if (check) options.mode = HostMode::Check;
+    if (version) options.mode = HostMode::Version;
+    if (help) options.mode = HostMode::Help;
+    return 0;
+}

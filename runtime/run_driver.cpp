@@ -1,0 +1,108 @@
+// run_driver.cpp - PLXS_RUNSCRIPT: one run of a script held in memory.
+//
+// A run resets the drawing settings, compiles the lines, creates the object stores from the
+// count table and runs block 0, the main program. Compilation errors end the run before any
+// store is created or anything is drawn. Everything the run creates lives in one RunContext
+// that is released when the run returns.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "runtime/run_driver.h"
+
+namespace {
+
+// The result for arguments a C caller got wrong, as the compiling routines give it.
+constexpr int32_t kBadArguments = -3;
+
+// The shape the tables have before the compiler sizes them for the script.
+constexpr int32_t kInitialBlocks = 5;
+constexpr int32_t kInitialSlots = 13;
+
+// Entry t of the count table, 0 when the table is shorter or the entry negative.
+size_t countOf(const std::vector<int32_t>& counts, int type) {
+    if (size_t(type) >= counts.size() || counts[type] < 0) return 0;
+    return size_t(counts[type]);
+}
+
+}  // namespace
+
+int32_t compileScript(const std::vector<std::string>& lines, RunContext& context,
+                      std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines) {
+    context = RunContext{};
+    context.program.reshape(kInitialBlocks, kInitialSlots);
+    for (std::vector<std::string>& row : context.symbols.rows) row.resize(1);
+    PLX_INIT();  // every run starts from the default settings, whatever an earlier run changed
+    return parseScript(lines, context.program, errorCodes, errorLines, context.symbols,
+                       context.counts);
+}
+
+void createObjectStores(RunContext& context) {
+    // Each count is the highest index of its store: one record more than there are names.
+    size_t points = countOf(context.counts, kTypePoint);
+    size_t lines = countOf(context.counts, kTypeLine);
+    size_t circles = countOf(context.counts, kTypeCircle);
+    context.points.assign(points + 1, Point{});
+    context.lines.assign(lines + 1, Line{});
+    context.circles.assign(circles + 1, Circle{});
+    context.visible.assign(std::max({points, lines, circles}) + 1, 0);
+}
+
+int32_t checkScript(const std::vector<std::string>& lines, std::vector<int32_t>& errorCodes,
+                    std::vector<int32_t>& errorLines) {
+    RunContext context;
+    return compileScript(lines, context, errorCodes, errorLines);
+}
+
+int32_t runScript(const std::vector<std::string>& lines, std::vector<int32_t>& errorCodes,
+                  std::vector<int32_t>& errorLines) {
+    RunContext context;
+    int32_t result = compileScript(lines, context, errorCodes, errorLines);
+    if (result != 0) return result;
+    createObjectStores(context);
+    // NOT WIRED YET: the interpreter does not exist so far, so a script that compiles is not
+    // run and its result is 0. The interpreter plugs in here: run block 0 with pace 0, no page
+    // and caller reference 0, take the snapshot of the screen as the lesson leaves it
+    // (displayTakeSnapshot), show the closing logo for 2000 ms and return the interpreter's result.
+    return result;
+}
+
+// ---- The exported routine --------------------------------------------------------------------
+
+std::vector<int32_t> listToVector(const Int32List* list) {
+    if (list == nullptr || list->items == nullptr || list->count <= 0) return {};
+    return std::vector<int32_t>(list->items, list->items + list->count);
+}
+
+void vectorToList(const std::vector<int32_t>& values, Int32List* list) {
+    if (list == nullptr) return;
+    size_t bytes = std::max<size_t>(1, values.size()) * sizeof(int32_t);
+    void* items = std::realloc(list->items, bytes);
+    if (items == nullptr) return;
+    list->items = static_cast<int32_t*>(items);
+    if (!values.empty()) std::memcpy(list->items, values.data(), values.size() * sizeof(int32_t));
+    list->count = int32_t(values.size());
+}
+
+PLX_API int32_t PLXS_RUNSCRIPT(const char* const* lines, const int32_t* lengths,
+                               const int32_t* lineCount, Int32List* errorCodes,
+                               Int32List* errorLines) {
+    if (lineCount == nullptr || *lineCount < 0 || (*lineCount > 0 && lines == nullptr)) {
+        return kBadArguments;
+    }
+    std::vector<std::string> script;
+    script.reserve(size_t(*lineCount));
+    for (int32_t i = 0; i < *lineCount; ++i) {
+        if (lines[i] == nullptr) script.emplace_back();
+        else if (lengths != nullptr) script.emplace_back(lines[i], size_t(std::max(0, lengths[i])));
+        else script.emplace_back(lines[i]);
+    }
+    std::vector<int32_t> codes = listToVector(errorCodes);
+    std::vector<int32_t> errors = listToVector(errorLines);
+    int32_t result = runScript(script, codes, errors);
+    if (result == -1 || result == -2) {
+        vectorToList(codes, errorCodes);
+        vectorToList(errors, errorLines);
+    }
+    return result;
+}
