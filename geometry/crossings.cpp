@@ -15,6 +15,7 @@
 #include "geometry/numeric.h"
 
 using geo::finite2;
+using geo::tameDirection;
 
 namespace {
 
@@ -28,18 +29,6 @@ constexpr uint32_t kFarColour = 0xFF00FF;
 Point farPoint(const Line& l1)
 {
     return Point{l1.x + kFarFactor * l1.dx, l1.y + kFarFactor * l1.dy, kFarColour, 0, 0};
-}
-
-// A direction scaled by a power of two into a range where its squares and products neither
-// overflow nor underflow; the line it gives is the same, and every crossing formula below is
-// unchanged by such a scale.
-void tameDirection(double& dx, double& dy, int limit)
-{
-    int e = geo::rescaleExponent(std::fmax(std::fabs(dx), std::fabs(dy)), limit);
-    if (e != 0) {
-        dx = std::ldexp(dx, e);
-        dy = std::ldexp(dy, e);
-    }
 }
 
 // True when a·b <= 0, decided by signs so that products too small or too large for doubles

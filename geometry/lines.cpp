@@ -92,26 +92,23 @@ Point PLX_ADVANCEONLINE(const Point* p, const Line* l, const double* d)
 {
     if (isUndefined(*p) || isUndefined(*l))
         return undefinedPoint();
-    double len = geo::length(l->dx, l->dy);
-    if (len == 0.0)
+    double vx = l->dx, vy = l->dy;
+    if (vx == 0.0 && vy == 0.0)
         return *p;
-    if (!std::isfinite(len))
-        return undefinedPoint();
-    return moveAlong(*p, l->dx, l->dy, len, *d);
+    geo::tameDirection(vx, vy, 500);
+    return moveAlong(*p, vx, vy, std::sqrt(vx * vx + vy * vy), *d);
 }
 
 Point PLX_ADVANCETOPOINT(const Point* p, const Point* q, const double* d)
 {
     if (isUndefined(*p) || isUndefined(*q))
         return undefinedPoint();
-    double vx = q->x - p->x, vy = q->y - p->y;
-    if (vx == 0.0 && vy == 0.0)
+    if (p->x == q->x && p->y == q->y)
         return undefinedPoint();
+    double vx, vy;
     geo::directionBetween(p->x, p->y, q->x, q->y, vx, vy);
-    double len = geo::length(vx, vy);
-    if (!std::isfinite(len))
-        return undefinedPoint();
-    return moveAlong(*p, vx, vy, len, *d);
+    geo::tameDirection(vx, vy, 500);
+    return moveAlong(*p, vx, vy, std::sqrt(vx * vx + vy * vy), *d);
 }
 
 Point PLX_ROTATEPOINT(const Point* p, const Point* z, const double* a)
@@ -142,16 +139,18 @@ double PLX_LINEDISTANCE(const Point* p, const Line* l)
 {
     if (isUndefined(*p) || isUndefined(*l))
         return 0.0;
-    double ax = p->x - l->x, ay = p->y - l->y;
-    double len = geo::length(l->dx, l->dy);
-    if (len == 0.0) {
+    double dx = l->dx, dy = l->dy;
+    if (dx == 0.0 && dy == 0.0) {
         Point anchor{l->x, l->y, 0, 0, 0};
         return PLX_DISTANCE(p, &anchor);
     }
-    double d = std::fabs(ax * l->dy - ay * l->dx) / len;
+    geo::tameDirection(dx, dy, 500);
+    double ax = p->x - l->x, ay = p->y - l->y;
+    double len = std::sqrt(dx * dx + dy * dy);
+    double d = std::fabs(ax * dy - ay * dx) / len;
     if (std::isfinite(d))
         return d;
-    d = std::fabs(ax * (l->dy / len) - ay * (l->dx / len));
+    d = std::fabs(ax * (dy / len) - ay * (dx / len));
     return std::isfinite(d) ? d : UNDEFINED;
 }
 
@@ -233,11 +232,12 @@ int32_t PLX_RECTOVER(const Point* a, const Point* b, const double* h, Point* a2,
     };
     if (isUndefined(*a) || isUndefined(*b))
         return fail(kUndefinedCode);
-    double vx = b->x - a->x, vy = b->y - a->y;
-    if (vx == 0.0 && vy == 0.0)
+    if (a->x == b->x && a->y == b->y)
         return fail(-1);
+    double vx, vy;
     geo::directionBetween(a->x, a->y, b->x, b->y, vx, vy);
-    double len = geo::length(vx, vy);
+    geo::tameDirection(vx, vy, 500);
+    double len = std::sqrt(vx * vx + vy * vy);
     double k = *h / len;
     double nx = k * -vy, ny = k * vx;
     if (!finite2(nx, ny)) {

@@ -36,6 +36,18 @@ inline int rescaleExponent(double m, int limit)
     return (e > limit || e < -limit) ? -e : 0;
 }
 
+// A direction vector scaled by a power of two so that its larger component lies within
+// [2^-limit, 2^limit]: the same direction, and every formula that depends only on the
+// direction gives the same bits on it while its squares and products can no longer overflow.
+inline void tameDirection(double& dx, double& dy, int limit)
+{
+    int e = rescaleExponent(std::fmax(std::fabs(dx), std::fabs(dy)), limit);
+    if (e != 0) {
+        dx = std::ldexp(dx, e);
+        dy = std::ldexp(dy, e);
+    }
+}
+
 // The direction angle of the vector (dx, dy) in [0, 2π): its sense on the screen is
 // counter-clockwise from +x, so y is negated. Rounding can put a tiny negative angle at 2π
 // exactly; that is the angle 0.
