@@ -199,8 +199,159 @@ PLX_API int32_t PLXD_LINEWRAP(uint8_t** target, const char* text, const Font* fo
 /* ==[ PLXD_: strokes, marks, fills and instruments ]============================================ */
 
 /* ==[ PLXA_: animation ]======================================================================= */
+/*
+ * Strokes that grow on the page and instruments that move across it. The target is the page (the
+ * address of an image-buffer pointer, a null pointer for the screen itself); *pageX, *pageY is
+ * where the page sits on the screen, and every frame is presented by blitting the whole page
+ * there. Durations are seconds, split into frames of the settings' frame period; between
+ * frames the keyboard and mouse are polled, and the first key or click ends the animation.
+ * Whatever happens, the page keeps its earlier content and receives the complete stroke; the
+ * screen shows that page. The animations return the event word that interrupted them, 0 when
+ * none came (0x40000000 | key bytes for a key, 0x80000000 | buttons << 24 | y << 12 | x for a
+ * click).
+ *
+ * strokeFlags: bits 0-23 the colour of the pencil (segments) or compass (arcs); bit 24 show that
+ * instrument; bit 25 lay the ruler along a segment; bits 26-31 the ruler's tick spacing.
+ */
+
+/* Draws the segment from *a towards *b grown to *count / *steps of its length (whole at
+ * *count == *steps), with the pencil at the tip when flags bit 24 is set; then ++*count.
+ * Returns 0; -1 when *count > *steps; -65536 when a or b is undefined. */
+PLX_API int32_t PLXA_PARTIALLINE(uint8_t** target, const Point* a, const Point* b, const Line* pen,
+                                 int32_t* count, const int32_t* steps, const double* pencilLength,
+                                 const uint32_t* strokeFlags);
+/* Grows the segment a-b over *duration seconds; returns the interrupting event word or 0. */
+PLX_API int32_t PLXA_ANIMATELINE(uint8_t** target, const int32_t* pageX, const int32_t* pageY,
+                                 const Point* a, const Point* b, const Line* pen,
+                                 const float* duration, const double* pencilLength,
+                                 const uint32_t* strokeFlags);
+/* As PLXA_ANIMATELINE; the last frame stays up for the step pause, and b is marked at the end. */
+PLX_API int32_t PLXA_STARTLINE(uint8_t** target, const int32_t* pageX, const int32_t* pageY,
+                               const Point* a, const Point* b, const Line* pen,
+                               const float* duration, const double* pencilLength,
+                               const uint32_t* strokeFlags);
+/* Draws the arc of *k swept through *count / *steps of its span, with the compass when flags bit
+ * 24 is set; arcs under a third of a radian move *count on faster. Returns as PLXA_PARTIALLINE. */
+PLX_API int32_t PLXA_PARTIALARC(uint8_t** target, const Circle* k, int32_t* count,
+                                const int32_t* steps, const double* compassLength,
+                                const uint32_t* strokeFlags);
+/* Sweeps the arc of *k over *duration seconds; returns the interrupting event word or 0. */
+PLX_API int32_t PLXA_ANIMATEARC(uint8_t** target, const int32_t* pageX, const int32_t* pageY,
+                                const Circle* k, const float* duration,
+                                const double* compassLength, const uint32_t* strokeFlags);
+
+/* Instrument moves. *event is set to 0 on entry and then to the event word that interrupted the
+ * move; after an event the remaining phases are skipped. An undefined l or p gives a line with
+ * x = y = PLX_UNDEFINED and draws nothing. */
+
+/* The set square slides along a ruler until its edge passes through p; the last frame stays on
+ * the page. Returns the perpendicular to l through p. */
+PLX_API Line PLXA_ANIMATERIGHTANGLE(uint8_t** target, const int32_t* pageX, const int32_t* pageY,
+                                    const Line* l, const Point* p, const float* duration,
+                                    double size, double rulerWidth, const uint32_t* squareColour,
+                                    const uint32_t* rulerColour, int32_t* event);
+/* The move above, then the pencil along the perpendicular; the page gets only that segment.
+ * Returns the perpendicular with the pen's colour, style and width. */
+PLX_API Line PLXA_ANIMATEDRAWRIGHTANGLE(uint8_t** target, const int32_t* pageX,
+                                        const int32_t* pageY, const Line* l, const Point* p,
+                                        const float* duration, const Line* pen, double size,
+                                        double rulerWidth, const uint32_t* squareColour,
+                                        const uint32_t* rulerColour, const uint32_t* strokeFlags,
+                                        int32_t* event);
+/* The set square's long side slides from l to p along a ruler; the last frame stays on the page.
+ * Returns the parallel to l through p. */
+PLX_API Line PLXA_ANIMATEPARALLEL(uint8_t** target, const int32_t* pageX, const int32_t* pageY,
+                                  const Line* l, const Point* p, const float* duration,
+                                  double size, double rulerWidth, const uint32_t* squareColour,
+                                  const uint32_t* rulerColour, int32_t* event);
+/* The move above, then the pencil along the parallel, 0.7071 * size either side of p. */
+PLX_API Line PLXA_ANIMATEDRAWPARALLEL(uint8_t** target, const int32_t* pageX,
+                                      const int32_t* pageY, const Line* l, const Point* p,
+                                      const float* duration, const Line* pen, double size,
+                                      double rulerWidth, const uint32_t* squareColour,
+                                      const uint32_t* rulerColour, const uint32_t* strokeFlags,
+                                      int32_t* event);
+/* Protractor, angle mark, ruler and pencil: the line through the vertex (p, or its foot on l) at
+ * *angle radians to l. Instruments are shown only when *strokeFlags is not 0. The page gets
+ * only the segment from the vertex to the angle mark. Returns the line with the pen's colour,
+ * style and width. */
+PLX_API Line PLXA_ANIMATEPROTRACTOR(uint8_t** target, const int32_t* pageX, const int32_t* pageY,
+                                    const Line* l, const Point* p, const double* angle,
+                                    const float* duration, double diameter, const Line* pen,
+                                    const uint32_t* strokeFlags, int32_t* event);
 
 /* ==[ PLXS_: menus and constructions ]========================================================= */
+
+/* Shows items[0 .. *count - 1] as a pop-up list at the screen's top-left corner and returns the
+ * index chosen with Up, Down and Enter or a click, or -1 when cancelled (Esc, a click outside)
+ * or when there is nothing to show. The covered screen area is restored. */
+PLX_API int32_t PLXS_MENU(const char* const* items, const int32_t* count);
+
+/*
+ * Constructions: each computes its result with the geometry core and shows it on *page, at once
+ * (*mode 0), step by step with a pause after each step (1), or with the animated instruments
+ * (2); any other mode computes only. *pageX, *pageY is where the page sits on the screen.
+ * Attributes: -1 takes the default from the drawing settings (style: the default line style;
+ * colour: the line colour, or for PLXS_MAKEMIDLINE the auxiliary colour; width: the default
+ * width). Angles are in 1/256 degree, lengths in 1/65536 pixel. *event is set to 0 on entry and
+ * receives the event word of the last pause or animation: non-zero when the user pressed a key
+ * or clicked, which skips the remaining pauses and optional animations. An undefined input
+ * gives the undefined result and draws nothing.
+ */
+
+/* The line through p1 running toward p2; the segment p1-p2 is drawn. */
+PLX_API Line PLXS_MAKELINE(uint8_t** page, const int32_t* pageX, const int32_t* pageY,
+                           const Point* p1, const Point* p2, const int32_t* style,
+                           const int32_t* colour, const int32_t* width, const int32_t* mode,
+                           int32_t* event);
+/* The line through p at *angle to l (counter-clockwise on the screen). */
+PLX_API Line PLXS_MAKELINEPOLAR(uint8_t** page, const int32_t* pageX, const int32_t* pageY,
+                                const Point* p, const Line* l, const int32_t* angle,
+                                const int32_t* style, const int32_t* colour, const int32_t* width,
+                                const int32_t* mode, int32_t* event);
+/* The segment of *length from p in the direction *angle; *q receives its end (left unchanged
+ * when p is undefined). Returns the line from p with direction q - p. */
+PLX_API Line PLXS_MAKESTARTLINE(uint8_t** page, const int32_t* pageX, const int32_t* pageY,
+                                const Point* p, Point* q, const int32_t* angle,
+                                const int32_t* length, const int32_t* style, const int32_t* colour,
+                                const int32_t* width, const int32_t* mode, int32_t* event);
+/* The circle about z through p; *start -1 makes it whole, else the arc from *start to *end. */
+PLX_API Circle PLXS_MAKECIRCLEP(uint8_t** page, const int32_t* pageX, const int32_t* pageY,
+                                const Point* z, const Point* p, const int32_t* colour,
+                                const int32_t* width, const int32_t* start, const int32_t* end,
+                                const int32_t* mode, int32_t* event);
+/* The circle about z touching l; arcs as PLXS_MAKECIRCLEP. */
+PLX_API Circle PLXS_MAKECIRCLETANGENT(uint8_t** page, const int32_t* pageX, const int32_t* pageY,
+                                      const Point* z, const Line* l, const int32_t* colour,
+                                      const int32_t* width, const int32_t* start,
+                                      const int32_t* end, const int32_t* mode, int32_t* event);
+/* The arc about z through p spanning *span, with p in its middle. */
+PLX_API Circle PLXS_MAKEARC(uint8_t** page, const int32_t* pageX, const int32_t* pageY,
+                            const Point* z, const Point* p, const int32_t* colour,
+                            const int32_t* width, const int32_t* span, const int32_t* mode,
+                            int32_t* event);
+/* The arc of *radius about the crossing of l1 and l2, from l1's direction to l2's. */
+PLX_API Circle PLXS_MAKEARCLINES(uint8_t** page, const int32_t* pageX, const int32_t* pageY,
+                                 const Line* l1, const Line* l2, const int32_t* radius,
+                                 const int32_t* colour, const int32_t* width,
+                                 const int32_t* mode, int32_t* event);
+/* The perpendicular bisector of a-b. */
+PLX_API Line PLXS_MAKEMIDLINE(uint8_t** page, const int32_t* pageX, const int32_t* pageY,
+                              const Point* a, const Point* b, const int32_t* style,
+                              const int32_t* colour, const int32_t* width, const int32_t* mode,
+                              int32_t* event);
+/* The bisector of the angle swept counter-clockwise from l1 to l2. */
+PLX_API Line PLXS_MAKEBISECTOR(uint8_t** page, const int32_t* pageX, const int32_t* pageY,
+                               const Line* l1, const Line* l2, const int32_t* style,
+                               const int32_t* colour, const int32_t* width, const int32_t* mode,
+                               int32_t* event);
+/* The tangents from p to k: returns the one touching on the left of the direction from k's
+ * centre toward p, *t receives the other (x = y = PLX_UNDEFINED when there is none). For p on
+ * the circle the one tangent goes to *t and the result is undefined. */
+PLX_API Line PLXS_MAKETANGENT(uint8_t** page, const int32_t* pageX, const int32_t* pageY,
+                              const Point* p, const Circle* k, Line* t, const int32_t* style,
+                              const int32_t* colour, const int32_t* width, const int32_t* mode,
+                              int32_t* event);
 
 /* ==[ PLXS_: compiling scripts ]============================================================== */
 /*
