@@ -1,0 +1,343 @@
+// The headless display: timed input, the virtual clock and its limit, frames and PNG files.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+void setPixel(int x, int y, uint16_t value) {
+    int width = 0, height = 0, bits = 0;
+    displayInfo(width, height, bits);
+    std::memcpy(displayScreen() + 4 + (size_t(y) * width + x) * 2, &value, 2);
+    displayMarkDirty();
+}
+
+// Reads a PNG back as 0x00RRGGBB pixels.
+std::vector<uint32_t> readPng(const std::string& path, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return {};
+    width = int(image.width);
+    height = int(image.height);
+    std::vector<uint32_t> pixels(size_t(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = uint32_t(bytes[i * 3]) << 16 | bytes[i * 3 + 1] << 8 | bytes[i * 3 + 2];
+    return pixels;
+}
+
+fs::path freshDir(const std::string& name) {
+    fs::path dir = fs::path(PLX_BINARY_DIR) / "test-output" / "platform" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct Mouse {
+    int x, y, wheel, buttons;
+};
+
+Mouse readMouse() {
+    Mouse m{};
+    displayReadMouse(m.x, m.y, m.wheel, m.buttons);
+    return m;
+}
+
+TEST(HeadlessInput, MalformedLinesAreReportedWithTheirLineNumber) {
+    struct Case {
+        const char* line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"abc key a", "events.txt:2: expected a time in milliseconds, found \"abc\""},
+        {"-5 key a", "events.txt:2: expected a time"},
+        {"10", "events.txt:2: missing event"},
+        {"10 key", "events.txt:2: \"key\" takes one key"},
+        {"10 key Foo", "events.txt:2: unknown key name \"Foo\""},
+        {"10 key #256", "events.txt:2: unknown key name"},
+        {"10 down 5", "events.txt:2: \"down\" takes x, y"},
+        {"10 down 5 x", "events.txt:2: bad coordinates"},
+        {"10 down 5 6 9", "events.txt:2: unknown button \"9\""},
+        {"10 move 1 2 3", "events.txt:2: \"move\" takes x and y"},
+        {"10 up now", "events.txt:2: \"up\" takes nothing"},
+        {"10 jump", "events.txt:2: unknown event \"jump\""},
+    };
+    fs::path file = freshDir("malformed") / "events.txt";
+    for (const Case& c : cases) {
+        std::ofstream(file) << "0 key a\n" << c.line << "\n";
+        BackendOptions options;
+        options.headless = true;
+        options.inputFile = file.string();
+        std::string error;
+        EXPECT_FALSE(displayConfigure(options, error)) << c.line;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.line << " -> " << error;
+        EXPECT_NE(error.find(file.string()), std::string::npos) << error;
+    }
+    BackendOptions missing;
+    missing.headless = true;
+    missing.inputFile = (file.parent_path() / "none.txt").string();
+    std::string error;
+    EXPECT_FALSE(displayConfigure(missing, error));
+    EXPECT_NE(error.find("none.txt"), std::string::npos);
+}
+
+TEST(HeadlessInput, KeysArriveInOrderAtTheirTimes) {
+    fs::path file = freshDir("keys") / "events.txt";
+    std::ofstream(file) << "# a comment, then a blank line\n\n"
+                           "5 key a\n5 key Enter\n5 key esc\n5 key TAB\n5 key Backspace\n"
+                           "5 key Space\n5 key #176\n5 key \xC3\xA9\n5 key Up\n5 key PageUp\n"
+                           "5 key pgdn\n5 key Home\n5 key End\n5 key Insert\n5 key Del\n"
+                           "5 key F1\n5 key F10\n5 key F12\n5 key Left\n5 key Right\n5 key Down\n";
+    BackendOptions options;
+    options.headless = true;
+    options.inputFile = file.string();
+    std::string error;
+    ASSERT_TRUE(displayConfigure(options, error)) << error;
+    EXPECT_STREQ(displayBackendName(), "headless");
+
+    uint8_t key[2] = {0, 0};
+    for (int t = 1; t < 5; ++t) EXPECT_EQ(displayReadKey(key), 0) << "before its time, at " << t;
+    const std::vector<std::vector<uint8_t>> expected = {
+        {'a'},     {13},      {27},      {9},       {8},       {32},      {176},
+        {0xE9},    {255, 72}, {255, 73}, {255, 81}, {255, 71}, {255, 79}, {255, 82},
+        {255, 83}, {255, 59}, {255, 68}, {255, 88}, {255, 75}, {255, 77}, {255, 80},
+    };
+    for (const auto& want : expected) {
+        int n = displayReadKey(key);
+        ASSERT_EQ(n, int(want.size()));
+        EXPECT_EQ(std::vector<uint8_t>(key, key + n), want);
+    }
+    EXPECT_EQ(displayReadKey(key), 0);
+}
+
+TEST(HeadlessInput, MouseIsOutsideUntilItsFirstEventAndPressesAreLatched) {
+    std::string error;
+    ASSERT_TRUE(displayResetHeadless("10 move 30 40\n"
+                                     "20 down 50 60 right\n20 move 70 80\n20 up\n"
+                                     "30 down 5000 7 4\n"
+                                     "40 move -3 9\n",
+                                     error))
+        << error;
+    Mouse m = readMouse();  // t = 1
+    EXPECT_EQ(m.x, -1);
+    EXPECT_EQ(m.y, -1);
+    EXPECT_EQ(m.wheel, -1);
+    EXPECT_EQ(m.buttons, -1);
+    displaySleep(9);  // t = 10
+    m = readMouse();
+    EXPECT_EQ(m.x, 30);
+    EXPECT_EQ(m.y, 40);
+    EXPECT_EQ(m.buttons, 0);
+    displaySleep(9);  // t = 20: pressed, moved and released before the read
+    m = readMouse();
+    EXPECT_EQ(m.buttons, 2) << "a quick click must not be lost";
+    EXPECT_EQ(m.x, 50) << "reported where it went down";
+    EXPECT_EQ(m.y, 60);
+    m = readMouse();
+    EXPECT_EQ(m.buttons, 0) << "reported once";
+    EXPECT_EQ(m.x, 70);
+    displaySleep(10);  // t = 31
+    m = readMouse();
+    EXPECT_EQ(m.buttons, 4);
+    EXPECT_EQ(m.x, 5000) << "positions are not clipped";
+    m = readMouse();
+    EXPECT_EQ(m.buttons, 4) << "still held";
+    displaySleep(10);
+    m = readMouse();
+    EXPECT_EQ(m.buttons, 4) << "a move keeps the buttons";
+    EXPECT_EQ(m.x, -3);
+}
+
+TEST(HeadlessClock, SleepsAndReadsMoveTheVirtualClock) {
+    ASSERT_TRUE(displayResetHeadless());
+    EXPECT_EQ(displayTimer(), 0.0);
+    EXPECT_EQ(displayTimer(), 0.0) << "reading the timer does not move it";
+    displaySleep(20);
+    EXPECT_DOUBLE_EQ(displayTimer(), 0.020);
+    displaySleep(0);
+    EXPECT_DOUBLE_EQ(displayTimer(), 0.021) << "a sleep takes at least 1 ms";
+    uint8_t key[2];
+    displayReadKey(key);
+    Mouse m = readMouse();
+    (void)m;
+    EXPECT_DOUBLE_EQ(displayTimer(), 0.023) << "every read is a poll of 1 ms";
+}
+
+TEST(HeadlessClock, TheTimeLimitAndCloseEndTheRun) {
+    std::string error;
+    ASSERT_TRUE(displayResetHeadless("", error, 1.0));
+    uint8_t key[2];
+    int polls = 0;
+    while (!displayQuitRequested() && polls < 100000) {  // a loop that only polls ends too
+        displayReadKey(key);
+        ++polls;
+    }
+    EXPECT_TRUE(displayQuitRequested());
+    EXPECT_EQ(polls, 1001);
+    double stopped = displayTimer();
+    displaySleep(5000);
+    EXPECT_EQ(displayTimer(), stopped) << "waits return at once after the end";
+    Mouse m = readMouse();
+    EXPECT_EQ(m.buttons, -1);
+
+    ASSERT_TRUE(displayResetHeadless("100 close\n100 key a\n"));
+    EXPECT_FALSE(displayQuitRequested()) << "a reset clears the quit state";
+    displaySleep(99);
+    EXPECT_FALSE(displayQuitRequested());
+    displaySleep(1);
+    EXPECT_TRUE(displayQuitRequested());
+    EXPECT_EQ(displayReadKey(key), 0) << "no input after the window is closed";
+}
+
+TEST(HeadlessClock, FedEventsMergeWithPendingOnes) {
+    ASSERT_TRUE(displayResetHeadless("50 key b\n"));
+    std::string error;
+    ASSERT_TRUE(displayFeedEvents("10 key a\n50 key c\n", error)) << error;
+    EXPECT_FALSE(displayFeedEvents("10 key nope\n", error));
+    EXPECT_NE(error.find("nope"), std::string::npos);
+    displaySleep(60);
+    uint8_t key[2];
+    std::string keys;
+    while (displayReadKey(key)) keys += char(key[0]);
+    EXPECT_EQ(keys, "abc");
+}
+
+TEST(HeadlessScreen, OpenResizesKeepingTheTopLeftAndRefusesBadSizes) {
+    ASSERT_TRUE(displayResetHeadless());
+    int w = -1, h = -1, bits = -1;
+    displayInfo(w, h, bits);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(bits, 0);
+    EXPECT_EQ(displayScreen(), nullptr);
+    int maxW = 0, maxH = 0;
+    displayMaxSize(maxW, maxH);
+    for (auto [bw, bh] : {std::pair{0, 10}, {10, 0}, {-5, 10}, {maxW + 1, 10}, {10, maxH + 1}})
+        EXPECT_FALSE(displayOpen(bw, bh)) << bw << " x " << bh;
+    EXPECT_FALSE(displayIsOpen());
+
+    ASSERT_TRUE(displayOpen(4, 3));
+    displayInfo(w, h, bits);
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(h, 3);
+    EXPECT_EQ(bits, 16);
+    uint16_t header[2];
+    std::memcpy(header, displayScreen(), 4);
+    EXPECT_EQ(header[0], 4 << 3 | 2);
+    EXPECT_EQ(header[1], 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) setPixel(x, y, uint16_t(0x1000 + y * 16 + x));
+
+    ASSERT_TRUE(displayOpen(2, 5));
+    std::memcpy(header, displayScreen(), 4);
+    EXPECT_EQ(header[0], 2 << 3 | 2);
+    EXPECT_EQ(header[1], 5);
+    const uint16_t* p = reinterpret_cast<const uint16_t*>(displayScreen() + 4);
+    const uint16_t want[10] = {0x1000, 0x1001, 0x1010, 0x1011, 0x1020, 0x1021, 0, 0, 0, 0};
+    EXPECT_EQ(std::vector<uint16_t>(p, p + 10), std::vector<uint16_t>(want, want + 10));
+}
+
+TEST(HeadlessScreen, ChangedFramesArePresentedAtTheNextSleepOrRead) {
+    struct Seen {
+        int calls = 0;
+        double lastTime = -1;
+        uint16_t firstPixel = 0;
+    } seen;
+    displaySetFrameHook(
+        [](const uint8_t* image, double seconds, void* user) {
+            auto* s = static_cast<Seen*>(user);
+            ++s->calls;
+            s->lastTime = seconds;
+            std::memcpy(&s->firstPixel, image + 4, 2);
+        },
+        &seen);
+    ASSERT_TRUE(displayResetHeadless());
+    ASSERT_TRUE(displayOpen(3, 2));
+    displaySleep(10);
+    EXPECT_EQ(displayFrameCount(), 1) << "the new window is shown";
+    displaySleep(10);
+    EXPECT_EQ(displayFrameCount(), 1) << "nothing changed";
+    setPixel(0, 0, 0xF800);
+    setPixel(1, 0, 0x07E0);  // a burst of drawing is one frame
+    EXPECT_EQ(displayFrameCount(), 1) << "not shown before the next sleep or read";
+    Mouse m = readMouse();
+    (void)m;
+    EXPECT_EQ(displayFrameCount(), 2);
+    EXPECT_EQ(seen.calls, 2);
+    EXPECT_DOUBLE_EQ(seen.lastTime, 0.020);
+    EXPECT_EQ(seen.firstPixel, 0xF800);
+    const std::vector<uint8_t>& last = displayLastFrame();
+    ASSERT_EQ(last.size(), 4u + 3 * 2 * 2);
+    uint16_t second;
+    std::memcpy(&second, last.data() + 6, 2);
+    EXPECT_EQ(second, 0x07E0);
+    displaySetFrameHook(nullptr, nullptr);
+}
+
+TEST(HeadlessScreen, FramesAndSnapshotAreWrittenAsPngWithExactColours) {
+    fs::path dir = freshDir("frames");
+    BackendOptions options;
+    options.headless = true;
+    options.framesDir = dir.string();
+    options.snapshotPath = (dir / "snapshot.png").string();
+    std::string error;
+    ASSERT_TRUE(displayConfigure(options, error)) << error;
+    ASSERT_TRUE(displayOpen(4, 2));
+    displaySleep(40);  // frame 1 at t = 0
+    // Bit replication: full channels give 0xFF, the lowest step of each channel stays small.
+    const std::pair<uint16_t, uint32_t> colours[] = {
+        {0xF800, 0xFF0000}, {0x07E0, 0x00FF00}, {0x001F, 0x0000FF}, {0xFFFF, 0xFFFFFF},
+        {0x0821, 0x080408}, {0x8410, 0x848284}, {0xB596, 0xB5B2B5}, {0x0000, 0x000000},
+    };
+    for (int i = 0; i < 8; ++i) setPixel(i % 4, i / 4, colours[i].first);
+    displaySleep(10);  // frame 2 at t = 40
+    setPixel(0, 0, 0x001F);
+    ASSERT_TRUE(displayTakeSnapshot()) << displayLastError();  // frame 3 at t = 50
+
+    EXPECT_EQ(displayFrameCount(), 3);
+    for (const char* name : {"frame-000001-000000000ms.png", "frame-000002-000000040ms.png",
+                             "frame-000003-000000050ms.png"})
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
+    int w = 0, h = 0;
+    std::vector<uint32_t> frame2 = readPng((dir / "frame-000002-000000040ms.png").string(), w, h);
+    ASSERT_EQ(frame2.size(), 8u);
+    EXPECT_EQ(w, 4);
+    EXPECT_EQ(h, 2);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(frame2[i], colours[i].second) << "pixel " << i;
+    std::vector<uint32_t> snapshot = readPng((dir / "snapshot.png").string(), w, h);
+    ASSERT_EQ(snapshot.size(), 8u);
+    EXPECT_EQ(snapshot[0], 0x0000FFu);
+    EXPECT_EQ(snapshot[1], 0x00FF00u);
+}
+
+TEST(HeadlessScreen, UnwritablePicturesAreReported) {
+    fs::path dir = freshDir("unwritable");
+    BackendOptions options;
+    options.headless = true;
+    options.snapshotPath = (dir / "no-such-dir" / "snapshot.png").string();
+    options.framesDir = (dir / "no-such-dir").string();
+    std::string error;
+    ASSERT_TRUE(displayConfigure(options, error)) << error;
+    ASSERT_TRUE(displayOpen(2, 2));
+    displaySleep(1);
+    EXPECT_NE(displayLastError().find("no-such-dir/frame-000001"), std::string::npos)
+        << displayLastError();
+    EXPECT_FALSE(displayTakeSnapshot());
+    EXPECT_FALSE(displaySavePng((dir / "no-such-dir" / "x.png").string()));
+    EXPECT_TRUE(displaySavePng((dir / "x.png").string()));
+
+    ASSERT_TRUE(displayConfigure(options, error)) << error;
+    EXPECT_FALSE(displayTakeSnapshot()) << "no screen yet";
+    EXPECT_NE(displayLastError().find("no screen"), std::string::npos) << displayLastError();
+}
+
+}  // namespace
