@@ -2,7 +2,8 @@
 //
 // Exit statuses: 0 after a run (whatever its result) or after a chooser failure; -1 (255 as
 // the shell sees it) when the user cancels the chooser; with --check or --dump 0 when the
-// script compiles and 1 when it does not; 2 for a command line that cannot be used.
+// script compiles and 1 when it does not; 2 for a command line that cannot be used (also
+// display options the display cannot honour, such as an unreadable --input file).
 #include <iostream>
 
 #include "host/host.h"
@@ -43,8 +44,15 @@ int dumpScriptFile(const std::string& path, Console& console) {
 int runModes(const HostOptions& options, const std::string& path, Console& console) {
     if (options.mode == HostMode::Check) return checkScriptFile(path, console);
     if (options.mode == HostMode::Dump) return dumpScriptFile(path, console);
+    // The display starts only once there is a script to show.
+    std::string error;
+    if (!displayConfigure(options.backend, error)) {
+        console.err << "plexida: " << error << '\n';
+        return kUsageStatus;
+    }
     std::vector<int32_t> codes(1), lines(1);
     runScriptFile(path, codes, lines, console, runScript);
+    displayShutdown();  // the window stays until the user has read what went wrong
     return 0;
 }
 
@@ -66,10 +74,6 @@ int hostMain(const std::vector<std::string>& args, Console& console) {
     if (options.mode == HostMode::Version) {
         console.out << "plexida " << PLX_VERSION << '\n';
         return 0;
-    }
-    if (options.mode == HostMode::Run && !displayConfigure(options.backend, error)) {
-        console.err << "plexida: " << error << '\n';
-        return kUsageStatus;
     }
     if (!options.script.empty()) return runModes(options, options.script, console);
 

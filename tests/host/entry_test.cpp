@@ -1,0 +1,177 @@
+// The program as a whole: exit statuses, --check and --dump on real scripts, the chooser's
+// cancel and failure, and the real plexida binary with no standard input.
+#include <gtest/gtest.h>
+
+#include "host/host.h"
+#include "host_fixture.h"
+
+namespace {
+
+using namespace hosttest;
+
+const char* const kGoodScript = "POINT A, 10, 20\nPOINT B, 50, 20\nEND\n";
+const char* const kThreeFirstPassErrors = "POINT A, 1\nPOINT B, 2\r\nPOINT C, 3\nEND\n";
+const char* const kSecondPassError = "CALL nowhere\nEND\n";
+
+class Entry : public testing::Test {
+protected:
+    ScratchDir dir;
+    std::string script(const std::string& name, const std::string& text) {
+        writeFile(dir / name, text);
+        return (dir / name).string();
+    }
+    std::string report() const { return (dir / "plxerror.txt").string(); }
+};
+
+TEST_F(Entry, CheckGivesStatus0ForAGoodScriptAnd1WithTheUsualReport) {
+    writeFile(report(), "old report\r\n");
+    FakeConsole good("never read\n");
+    EXPECT_EQ(hostMain({"--check", script("good.plx", kGoodScript)}, good.console), 0);
+    EXPECT_EQ(good.out.str(), "");
+    EXPECT_FALSE(std::filesystem::exists(report())) << "an old report is removed";
+    EXPECT_EQ(good.unread(), "never read\n");
+
+    FakeConsole bad("never read\n");
+    EXPECT_EQ(hostMain({"--check", script("bad.plx", kThreeFirstPassErrors)}, bad.console), 1);
+    std::string expected =
+        "3 Errors in First Pass.\n"
+        "Error 12 in Line 1\n        Too few arguments\n"
+        "Error 12 in Line 2\n        Too few arguments\n"
+        "Error 12 in Line 3\n        Too few arguments\n"
+        "Error Report written to " + report() + "\n";
+    EXPECT_EQ(bad.out.str(), expected);
+    EXPECT_EQ(bad.unread(), "never read\n") << "--check does not wait for Enter";
+    EXPECT_EQ(readFile(report()),
+              "3 Errors in First Pass.\r\n"
+              "Error 12 in Line 1\r\n        Too few arguments\r\n"
+              "Error 12 in Line 2\r\n        Too few arguments\r\n"
+              "Error 12 in Line 3\r\n        Too few arguments\r\n");
+}
+
+TEST_F(Entry, EmptyAndMissingScriptsAreCompiledAsEmpty) {
+    for (const std::string& path : {script("empty.plx", ""), (dir / "missing.plx").string()}) {
+        FakeConsole console;
+        EXPECT_EQ(hostMain({"--check", path}, console.console), 1);
+        EXPECT_EQ(console.out.str(),
+                  "1 Errors in First Pass.\n"
+                  "Error 36 in Line 0\n"
+                  "        No END found in main module.\n"
+                  "Error Report written to " + report() + "\n");
+    }
+}
+
+TEST_F(Entry, RunReportsSecondPassErrorsAndWaitsForEnter) {
+    FakeConsole console("\nafter\n");
+    EXPECT_EQ(hostMain({"--headless", script("call.plx", kSecondPassError)}, console.console), 0);
+    EXPECT_EQ(console.out.str(),
+              "1 Errors in Second Pass.\n"
+              "Error 22 in Line 1\n"
+              "        No match found for procedure name used in CALL\n"
+              "Error Report written to " + report() + "\n"
+              "Press Enter to continue.\n");
+    EXPECT_EQ(console.unread(), "after\n");
+}
+
+TEST_F(Entry, DumpPrintsTheCompiledProgramOrTheErrors) {
+    FakeConsole good;
+    EXPECT_EQ(hostMain({"--dump", script("good.plx", kGoodScript)}, good.console), 0);
+    EXPECT_NE(good.out.str().find("store "), std::string::npos) << good.out.str();
+    EXPECT_NE(good.out.str().find("name 1 1 B\n"), std::string::npos) << good.out.str();
+
+    FakeConsole bad("never read\n");
+    EXPECT_EQ(hostMain({"--dump", script("bad.plx", kSecondPassError)}, bad.console), 1);
+    EXPECT_EQ(bad.out.str().find("store "), std::string::npos);
+    EXPECT_NE(bad.out.str().find("1 Errors in Second Pass.\n"), std::string::npos);
+    EXPECT_EQ(bad.unread(), "never read\n");
+}
+
+TEST_F(Entry, UsageErrorsHelpAndVersion) {
+    FakeConsole unknown;
+    EXPECT_EQ(hostMain({"--frobnicate", "x.plx"}, unknown.console), kUsageStatus);
+    EXPECT_EQ(unknown.out.str(), "");
+    EXPECT_EQ(unknown.err.str(),
+              std::string("plexida: unknown option '--frobnicate'\n") + kUsageLine + "\n");
+
+    FakeConsole help;
+    EXPECT_EQ(hostMain({"--help"}, help.console), 0);
+    EXPECT_EQ(help.out.str().rfind(kUsageLine, 0), 0u);
+
+    FakeConsole version;
+    EXPECT_EQ(hostMain({"--version"}, version.console), 0);
+    EXPECT_EQ(version.out.str().rfind("plexida ", 0), 0u);
+}
+
+TEST_F(Entry, UnusableDisplayOptionsEndWithStatus2) {
+    FakeConsole console;
+    EXPECT_EQ(hostMain({"--headless", "--input", (dir / "no-events.txt").string(),
+                        script("good.plx", kGoodScript)},
+                       console.console),
+              kUsageStatus);
+    EXPECT_NE(console.err.str().find("plexida: "), std::string::npos);
+}
+
+TEST_F(Entry, NoScriptAsksOnTheConsoleWhenHeadless) {
+    EnvVar x11("DISPLAY", ":77");  // --headless never starts the desktop chooser
+    FakeConsole cancel("");
+    EXPECT_EQ(hostMain({"--headless"}, cancel.console), -1);
+    EXPECT_EQ(cancel.out.str(), "Chose a Plexida file to run: ");
+
+    FakeConsole typed(script("good.plx", kGoodScript) + "\n");
+    EXPECT_EQ(hostMain({"--check", "--headless"}, typed.console), 0);
+
+    FakeConsole typedBad(script("bad.plx", kThreeFirstPassErrors) + "\n");
+    EXPECT_EQ(hostMain({"--check", "--headless"}, typedBad.console), 1);
+}
+
+TEST_F(Entry, ChooserCancelPrintsNothingAndFailurePrintsItsCode) {
+    std::filesystem::create_directories(dir / "bin");
+    EnvVar path("PATH", (dir / "bin").string());
+    EnvVar x11("DISPLAY", ":77");
+    const struct {
+        std::string body;
+        int status;
+        std::string out;
+    } cases[] = {
+        {"exit 1", -1, ""},
+        {"exit 5", 0, "API ERROR: 5\nPress Enter to continue.\n"},
+    };
+    for (const auto& c : cases) {
+        writeFile(dir / "bin" / "zenity", "#!/bin/sh\n" + c.body + "\n");
+        std::filesystem::permissions(dir / "bin" / "zenity", std::filesystem::perms::owner_all);
+        FakeConsole console("\nrest\n");
+        EXPECT_EQ(hostMain({}, console.console), c.status) << c.body;
+        EXPECT_EQ(console.out.str(), c.out);
+        EXPECT_EQ(console.unread(), c.out.empty() ? "\nrest\n" : "rest\n");
+    }
+}
+
+// The real program, with standard input at its end from the start.
+TEST_F(Entry, ProgramStatusesWithoutStandardInput) {
+    std::string good = script("good.plx", kGoodScript);
+    std::string bad = script("bad.plx", kThreeFirstPassErrors);
+
+    ProgramRun checkGood = runProgram({"--check", good}, dir.path());
+    EXPECT_EQ(checkGood.status, 0) << checkGood.err;
+    EXPECT_EQ(checkGood.out, "");
+
+    ProgramRun checkBad = runProgram({"--check", bad}, dir.path());
+    EXPECT_EQ(checkBad.status, 1) << checkBad.err;
+    EXPECT_EQ(checkBad.out.rfind("3 Errors in First Pass.\n", 0), 0u) << checkBad.out;
+
+    // Without --check the program waits for Enter; the end of input ends the wait.
+    ProgramRun runBad = runProgram({"--headless", "bad.plx"}, dir.path());
+    EXPECT_EQ(runBad.status, 0) << runBad.err;
+    EXPECT_NE(runBad.out.find("Error Report written to plxerror.txt\nPress Enter to continue.\n"),
+              std::string::npos)
+        << runBad.out;
+    EXPECT_EQ(readFile(report()).value_or("").rfind("3 Errors in First Pass.\r\n", 0), 0u);
+
+    ProgramRun unknown = runProgram({"--nope"}, dir.path());
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("usage: plexida"), std::string::npos);
+
+    ProgramRun cancelled = runProgram({"--headless"}, dir.path());
+    EXPECT_EQ(cancelled.status, 255) << "-1 as the shell sees it";
+}
+
+}  // namespace

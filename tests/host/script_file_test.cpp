@@ -1,0 +1,240 @@
+// Loading a script file and reporting its errors: report path, line reading, the report file's
+// bytes, the console text, the wait for Enter. The run itself is replaced by a runner that
+// returns a chosen result, so every kind of outcome can be shown; the message texts are the
+// compiler's own.
+#include <gtest/gtest.h>
+
+#include "host/host.h"
+#include "host_fixture.h"
+#include "include/plexida.h"
+
+namespace {
+
+using namespace hosttest;
+
+TEST(ReportPath, DirectoryPartOfTheScriptPathOrTheCurrentDirectory) {
+    const struct {
+        std::string script, report;
+    } cases[] = {
+        {"/home/u/x.plx", "/home/u/plxerror.txt"},
+        {"dir\\x.plx", "dir\\plxerror.txt"},
+        {"dir/x.plx", "dir/plxerror.txt"},
+        {"x.plx", "plxerror.txt"},
+        {"/x.plx", "plxerror.txt"},   // a lone leading separator reports to the current directory
+        {"\\x.plx", "plxerror.txt"},
+        {"a/b\\x.plx", "a/b\\plxerror.txt"},
+        {"a\\b/x.plx", "a\\b/plxerror.txt"},
+        {"./x.plx", "./plxerror.txt"},
+        {"//x.plx", "//plxerror.txt"},
+        {"dir/", "dir/plxerror.txt"},
+        {"", "plxerror.txt"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(reportPath(c.script), c.report) << c.script;
+    }
+}
+
+TEST(ReadScriptLines, LineEndsAreCutAndNothingIsLost) {
+    ScratchDir dir;
+    const struct {
+        std::string bytes;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"", {}},
+        {"POINT A, 1, 2", {"POINT A, 1, 2"}},
+        {"a\n", {"a"}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\n\nb", {"a", "", "b"}},
+        {"\n", {""}},
+        {"\r\n\r\n", {"", ""}},
+        {"a\rb\n", {"a\rb"}},  // a lone CR is no line end
+        {std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+    };
+    for (const auto& c : cases) {
+        writeFile(dir / "s.plx", c.bytes);
+        EXPECT_EQ(readScriptLines((dir / "s.plx").string()), c.lines) << testing::PrintToString(c.bytes);
+    }
+}
+
+TEST(ReadScriptLines, GrowsPastEveryChunkBoundary) {
+    ScratchDir dir;
+    for (size_t count : {kLineChunk - 1, kLineChunk, kLineChunk + 1, 2 * kLineChunk,
+                         2 * kLineChunk + 1, size_t{5000}}) {
+        std::string bytes;
+        for (size_t i = 0; i < count; ++i) bytes += "line " + std::to_string(i) + "\n";
+        writeFile(dir / "s.plx", bytes);
+        std::vector<std::string> lines = readScriptLines((dir / "s.plx").string());
+        ASSERT_EQ(lines.size(), count);
+        EXPECT_EQ(lines.front(), "line 0");
+        EXPECT_EQ(lines.back(), "line " + std::to_string(count - 1));
+        EXPECT_EQ(lines.capacity(), count) << "the list is cut to the lines read";
+    }
+}
+
+TEST(ReadScriptLines, UnreadableOrOversizedFilesReadAsEmpty) {
+    ScratchDir dir;
+    EXPECT_TRUE(readScriptLines((dir / "missing.plx").string()).empty());
+    EXPECT_TRUE(readScriptLines(dir.path().string()).empty());  // a directory
+    EXPECT_TRUE(readScriptLines("").empty());
+
+    std::string big(kMaxScriptBytes + 1, 'x');
+    big[100] = '\n';
+    writeFile(dir / "big.plx", big);
+    EXPECT_TRUE(readScriptLines((dir / "big.plx").string()).empty());
+    big.pop_back();
+    writeFile(dir / "big.plx", big);
+    EXPECT_EQ(readScriptLines((dir / "big.plx").string()).size(), 2u);
+}
+
+// A runner that returns a fixed result with fixed error lists, and keeps the lines it got.
+struct FakeRun {
+    FakeRun(int32_t r, std::vector<int32_t> c, std::vector<int32_t> l)
+        : result(r), codes(std::move(c)), lines(std::move(l)) {}
+    int32_t result;
+    std::vector<int32_t> codes, lines;
+    std::vector<std::string> seen;
+    int calls = 0;
+    ScriptRunner runner() {
+        return [this](const std::vector<std::string>& script, std::vector<int32_t>& c,
+                      std::vector<int32_t>& l) {
+            ++calls;
+            seen = script;
+            if (result == -1 || result == -2) {
+                c = codes;
+                l = lines;
+            }
+            return result;
+        };
+    }
+};
+
+class ScriptFileReport : public testing::Test {
+protected:
+    void SetUp() override { PLX_INIT(); }
+    ScratchDir dir;
+    std::string script() const { return (dir / "lesson.plx").string(); }
+    std::string report() const { return (dir / "plxerror.txt").string(); }
+    std::vector<int32_t> codes = std::vector<int32_t>(1), lines = std::vector<int32_t>(1);
+};
+
+TEST_F(ScriptFileReport, FirstPassErrorsGoToTheConsoleAndTheReportWithCrLf) {
+    writeFile(script(), "one\ntwo\n");
+    writeFile(report(), "an old report that is longer than the new one will be .......\r\n");
+    FakeRun run{-1, {0x120A, 0x7310}, {3, 7}};
+    FakeConsole console("\n");
+    EXPECT_EQ(runScriptFile(script(), codes, lines, console.console, run.runner()), -1);
+
+    EXPECT_EQ(run.seen, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(readFile(report()),
+              "2 Errors in First Pass.\r\n"
+              "Error 10 in Line 3\r\n"
+              "        Type Mismatch: First defined as Line, now used as Point\r\n"
+              "Error 16 in Line 7\r\n"  // the low byte only; the message uses the whole code
+              "        Syntax error in argument 3\r\n");
+    EXPECT_EQ(console.out.str(),
+              "2 Errors in First Pass.\n"
+              "Error 10 in Line 3\n"
+              "        Type Mismatch: First defined as Line, now used as Point\n"
+              "Error 16 in Line 7\n"
+              "        Syntax error in argument 3\n"
+              "Error Report written to " + report() + "\n"
+              "Press Enter to continue.\n");
+    EXPECT_EQ(codes, run.codes);
+    EXPECT_EQ(lines, run.lines);
+}
+
+TEST_F(ScriptFileReport, SecondPassErrorsAndThreeErrorsGiveSevenLines) {
+    FakeRun run{-2, {0x16, 0x51C, 0x11F}, {2, 4, 9}};
+    FakeConsole console;
+    EXPECT_EQ(runScriptFile(script(), codes, lines, console.console, run.runner()), -2);
+    EXPECT_EQ(readFile(report()),
+              "3 Errors in Second Pass.\r\n"
+              "Error 22 in Line 2\r\n"
+              "        No match found for procedure name used in CALL\r\n"
+              "Error 28 in Line 4\r\n"
+              "        Wrong number of parameters in CALL - expected 5\r\n"
+              "Error 31 in Line 9\r\n"
+              "        Illegal instruction in CONSTRUCTION.\r\n");
+}
+
+TEST_F(ScriptFileReport, RuntimeErrorIsOneConsoleLineAndNoReport) {
+    writeFile(report(), "old\r\n");
+    const struct {
+        int32_t result;
+        std::string line;
+    } cases[] = {
+        {0x00000021, "Runtime Error in Proc.0: Too many MENUITEMs"},
+        {0x00030020, "Runtime Error in Proc.3: MENU without ENDMENU"},
+        {0x00000081, "Runtime Error in Proc.0: Illegal error message generated."},
+    };
+    for (const auto& c : cases) {
+        FakeRun run{c.result, {}, {}};
+        FakeConsole console;
+        EXPECT_EQ(runScriptFile(script(), codes, lines, console.console, run.runner()), c.result);
+        EXPECT_EQ(console.out.str(), c.line + "\nPress Enter to continue.\n");
+        EXPECT_FALSE(std::filesystem::exists(report()));
+    }
+}
+
+TEST_F(ScriptFileReport, CleanRunsPrintNothingWaitForNothingAndRemoveAnOldReport) {
+    for (int32_t result : {0, 255}) {
+        writeFile(report(), "old\r\n");
+        FakeRun run{result, {}, {}};
+        FakeConsole console("typed ahead\n");
+        EXPECT_EQ(runScriptFile(script(), codes, lines, console.console, run.runner()), 0);
+        EXPECT_EQ(console.out.str(), "");
+        EXPECT_EQ(console.unread(), "typed ahead\n");
+        EXPECT_FALSE(std::filesystem::exists(report()));
+        EXPECT_EQ(codes, std::vector<int32_t>(1)) << "the lists stay as they were passed";
+    }
+}
+
+TEST_F(ScriptFileReport, BareFileNameReportsToTheCurrentDirectory) {
+    WorkingDir here(dir.path());
+    FakeRun run{-1, {0x0C}, {1}};
+    FakeConsole console;
+    runScriptFile("lesson.plx", codes, lines, console.console, run.runner());
+    EXPECT_TRUE(readFile(dir / "plxerror.txt").has_value());
+    EXPECT_NE(console.out.str().find("Error Report written to plxerror.txt\n"), std::string::npos);
+}
+
+TEST_F(ScriptFileReport, MissingScriptRunsAsEmptyAndAReportThatCannotBeWrittenStillPrints) {
+    std::string script = (dir / "no-such-dir" / "lesson.plx").string();
+    FakeRun run{-1, {0x24}, {0}};
+    run.seen = {"not called"};
+    FakeConsole console;
+    EXPECT_EQ(runScriptFile(script, codes, lines, console.console, run.runner()), -1);
+    EXPECT_EQ(run.calls, 1);
+    EXPECT_TRUE(run.seen.empty());
+    EXPECT_EQ(console.out.str(),
+              "1 Errors in First Pass.\n"
+              "Error 36 in Line 0\n"
+              "        No END found in main module.\n"
+              "Error Report written to " + (dir / "no-such-dir" / "plxerror.txt").string() + "\n"
+              "Press Enter to continue.\n");
+}
+
+TEST_F(ScriptFileReport, WithoutWaitThereIsNoPrompt) {
+    FakeRun run{-1, {0x0C}, {1}};
+    FakeConsole console("keep\n");
+    runScriptFile(script(), codes, lines, console.console, run.runner(), false);
+    EXPECT_EQ(console.out.str().find("Press Enter"), std::string::npos);
+    EXPECT_EQ(console.unread(), "keep\n");
+}
+
+TEST(PressEnter, TakesOneLineOrTheEndOfInput) {
+    FakeConsole typed("\nsecond\n");
+    pressEnterToContinue(typed.console);
+    EXPECT_EQ(typed.out.str(), "Press Enter to continue.\n");
+    EXPECT_EQ(typed.unread(), "second\n");
+
+    FakeConsole closed("");  // no input at all: the wait ends at once
+    pressEnterToContinue(closed.console);
+    EXPECT_EQ(closed.out.str(), "Press Enter to continue.\n");
+
+    FakeConsole partial("no newline");
+    pressEnterToContinue(partial.console);
+    EXPECT_EQ(partial.unread(), "");
+}
+
+}  // namespace
