@@ -52,6 +52,9 @@ int runModes(const HostOptions& options, const std::string& path, Console& conso
     }
     std::vector<int32_t> codes(1), lines(1);
     runScriptFile(path, codes, lines, console, runScript);
+    // A snapshot or frame file that could not be written has no one else to tell.
+    std::string displayError = displayLastError();
+    if (!displayError.empty()) console.err << "plexida: " << displayError << '\n';
     displayShutdown();  // the window stays until the user has read what went wrong
     return 0;
 }
