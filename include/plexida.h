@@ -197,6 +197,106 @@ PLX_API int32_t PLXD_LINEWRAP(uint8_t** target, const char* text, const Font* fo
 
 
 /* ==[ PLXD_: strokes, marks, fills and instruments ]============================================ */
+/*
+ * Targets are as above (the address of an image-buffer pointer, null for the screen). Results:
+ * 0 when drawn, -65536 when an input object is undefined (nothing drawn), -1 for a refused
+ * input as stated. Any size is accepted: shapes are clipped to the target, and a fill's
+ * temporary image is never larger than the target.
+ *
+ * Pens: a Line record used for its colour, style (16-bit dash mask, -1 solid) and width. A pen
+ * of width w draws w parallel one-pixel strokes, offset from the segment by -w/2, -w/2 + 1, ...
+ * across it (in y for a flat segment, |dx| >= |dy|; in x for a steep one). A circle of width w
+ * draws 2w - 1 one-pixel circles at radius - w/2, then every half pixel.
+ */
+
+/* The whole line across the target. */
+PLX_API int32_t PLXD_LINE(uint8_t** target, const Line* line);
+/* The segment from a to b with the pen's colour, style and width. */
+PLX_API int32_t PLXD_LINEP(uint8_t** target, const Point* a, const Point* b, const Line* pen);
+/* The circle, or its arc from startAngle to endAngle (both 0: the whole circle). */
+PLX_API int32_t PLXD_CIRCLE(uint8_t** target, const Circle* circle);
+/* The point's mark by its shape, of the size in its width field: 0 plus sign, 2 disc, 3 circle,
+ * 4 filled square, 5 square, 8/9/10/11 arrow heads opening right/left/down/up, other values a
+ * single pixel. Returns -1 (nothing drawn) when the point lies off the target. */
+PLX_API int32_t PLXD_POINT(uint8_t** target, const Point* p);
+/* The rectangle standing on ab, *height tall on the clockwise side of a -> b (the other side
+ * for a negative height), drawn with the pen. */
+PLX_API int32_t PLXD_RECT(uint8_t** target, const Point* a, const Point* b, const double* height,
+                          const Line* pen);
+
+/* Labels are drawn with a transparent background in the labelled object's colour.
+ * Placement of a point label: bit 0 above, else bit 1 below, else centred vertically; bit 2 to
+ * the left, else bit 3 to the right, else centred horizontally. Draws the point, then its
+ * label. */
+PLX_API int32_t PLXD_MARKPOINT(uint8_t** target, const Point* p, const char* text,
+                               const Font* font, const int32_t* placement);
+/* Marks one of the four angles at the crossing of l1 and l2 with an arc of *radius and the text
+ * centred at 0.65 radius along its bisector; choice 0-3 picks the angle (0: from l1 to l2, or
+ * to l2's reverse when the turn exceeds π; 1, 2, 3 the next ones round), 4 or more the turn
+ * from l1 to l2 as it is. A right angle (within 0.01 radian) also gets its square. */
+PLX_API int32_t PLXD_MARKANGLE(uint8_t** target, const Line* l1, const Line* l2, const char* text,
+                               const Font* font, const int32_t* choice, const double* radius);
+/* PLXD_MARKANGLE with choice 4 on the lines from v to a and from v to b. */
+PLX_API int32_t PLXD_MARKANGLEPT(uint8_t** target, const Point* a, const Point* v, const Point* b,
+                                 const char* text, const Font* font, const double* radius);
+/* As PLXD_MARKANGLE, the label being the text, "=", the angle in whole degrees and a degree
+ * sign. */
+PLX_API int32_t PLXD_MARKANDNUMBERANGLE(uint8_t** target, const Line* l1, const Line* l2,
+                                        const char* text, const Font* font,
+                                        const int32_t* choice, const double* radius);
+PLX_API int32_t PLXD_MARKANDNUMBERANGLEPT(uint8_t** target, const Point* a, const Point* v,
+                                          const Point* b, const char* text, const Font* font,
+                                          const double* radius);
+/* The two outer sides of a square of side *size in the corner of l1 and l2; flag bit 0
+ * reverses l1's direction, bit 1 l2's. */
+PLX_API int32_t PLXD_MARKRIGHTANGLE(uint8_t** target, const Line* l1, const Line* l2,
+                                    const int32_t* flags, const double* size);
+PLX_API int32_t PLXD_MARKRIGHTANGLEPT(uint8_t** target, const Point* a, const Point* v,
+                                      const Point* b, const int32_t* flags, const double* size);
+/* The text beside the middle of ab: side 0 above a flat segment or left of a steep one, any
+ * other value below or to the right. */
+PLX_API int32_t PLXD_MARKLINE(uint8_t** target, const Point* a, const Point* b, const char* text,
+                              const Font* font, const int32_t* side);
+/* As PLXD_MARKLINE with the label text "=" length: the whole pixels for *unit below 2, else the
+ * length in units with at most two decimals; side bit 8 (0x100) writes it negative. */
+PLX_API int32_t PLXD_MARKANDNUMBERLINE(uint8_t** target, const Point* a, const Point* b,
+                                       const char* text, const Font* font, const int32_t* side,
+                                       const int32_t* unit);
+
+/* Fills blend the colour over the target with the opacity (0 nothing, 255 opaque; clamped to
+ * 0-255). PLXD_FILLTRIANGLE turns an opacity of -1 into 255, also in *opacity. PLXD_FILLCIRCLE
+ * fills the disc (both angles 0) or the sector from startAngle to endAngle, and writes back a
+ * negative angle brought into [0, 2π). PLXD_FILLRECT fills the rectangle of PLXD_RECT. */
+PLX_API int32_t PLXD_FILLTRIANGLE(uint8_t** target, const Point* a, const Point* b,
+                                  const Point* c, const uint32_t* colour, int32_t* opacity);
+PLX_API int32_t PLXD_FILLCIRCLE(uint8_t** target, Circle* circle, const uint32_t* colour,
+                                const int32_t* opacity);
+PLX_API int32_t PLXD_FILLRECT(uint8_t** target, const Point* a, const Point* b,
+                              const double* height, const uint32_t* colour,
+                              const int32_t* opacity);
+
+/* The drawing instruments as line pictures in one colour; angle, length and leg length by
+ * value. The pencil's point is at the tip, its axis at the angle, length long. The ruler lies
+ * along ab, 2 pixels off it on the clockwise side of a -> b (the other side for a side not 0),
+ * *width wide, reaching *width beyond each end, ticked every *tickSpacing pixels from a (none
+ * for 0; long every 10th, medium every 5th); -1 when a and b coincide. The compass has its
+ * needle and pencil at the two points and its hinge on the clockwise side of needle -> pencil;
+ * its legs lengthen to 0.55 times the opening when shorter; -1 for an opening under half a
+ * pixel. The set square lies against l1 and l2 (at right angles) in the quarter of their
+ * directions, flag bit 0 reversing l1's and bit 1 l2's. The protractor's half disc lies
+ * counter-clockwise from the base line's direction for side 0, on the other side otherwise. */
+PLX_API int32_t PLXD_PENCILTOOL(uint8_t** target, const Point* tip, double angle, double length,
+                                const uint32_t* colour);
+PLX_API int32_t PLXD_RULERTOOL(uint8_t** target, const Point* a, const Point* b,
+                               const int32_t* side, const double* width, const uint32_t* colour,
+                               const int32_t* tickSpacing);
+PLX_API int32_t PLXD_COMPASSTOOL(uint8_t** target, const Point* needle, const Point* pencil,
+                                 double legLength, const uint32_t* colour);
+PLX_API int32_t PLXD_SQUARETOOL(uint8_t** target, const Line* l1, const Line* l2,
+                                const int32_t* flags, const double* size, const uint32_t* colour);
+PLX_API int32_t PLXD_PROTRACTORTOOL(uint8_t** target, const Point* centre, const Line* base,
+                                    const int32_t* side, const double* diameter,
+                                    const uint32_t* colour);
 
 /* ==[ PLXA_: animation ]======================================================================= */
 /*

@@ -1,0 +1,181 @@
+// strokes.cpp - points, lines, segments, circles and rectangles with a pen of any width.
+//
+// A pen wider than one pixel is drawn as parallel one-pixel strokes (segments) or concentric
+// one-pixel circles at steps of half a pixel (circles). Only the strokes that can reach the
+// target are handed to the raster, so a pen 30,000 pixels wide costs what the target's size
+// allows, not what the pen asks for.
+#include <algorithm>
+#include <cmath>
+
+#include "drawing/draw.h"
+#include "drawing/raster.h"
+
+namespace {
+
+// Distances from (cx, cy) to the nearest and the farthest point of the target's area (pixel
+// centres 0 .. w - 1, 0 .. h - 1).
+void targetDistances(const TargetInfo& info, double cx, double cy, double& nearest, double& farthest) {
+    double x0 = 0, y0 = 0, x1 = info.width - 1, y1 = info.height - 1;
+    double nx = std::clamp(cx, x0, x1) - cx, ny = std::clamp(cy, y0, y1) - cy;
+    double fx = std::max(std::fabs(cx - x0), std::fabs(cx - x1));
+    double fy = std::max(std::fabs(cy - y0), std::fabs(cy - y1));
+    nearest = std::hypot(nx, ny);
+    farthest = std::hypot(fx, fy);
+}
+
+}  // namespace
+
+Line penOf(uint32_t colour, int16_t width) {
+    return Line{0.0, 0.0, 0.0, 0.0, colour, int16_t(-1), width};
+}
+
+void drawThickSegment(uint8_t* target, double x1, double y1, double x2, double y2,
+                      uint32_t colour, uint16_t style, int width) {
+    if (width <= 0) return;
+    const TargetInfo info = targetInfo(target);
+    const double half = width / 2.0;
+    // Steep strokes are offset in x, flat ones (45 degrees included) in y.
+    const bool steep = std::fabs(x2 - x1) < std::fabs(y2 - y1);
+    const double lo = steep ? std::min(x1, x2) : std::min(y1, y2);
+    const double hi = steep ? std::max(x1, x2) : std::max(y1, y2);
+    const double limit = steep ? info.width : info.height;
+    // Stroke k covers lo - half + k .. hi - half + k across the offset axis; keep the k whose
+    // stroke can touch a pixel centre 0 .. limit - 1.
+    double kFirst = std::max(0.0, std::ceil(-1.0 - hi + half));
+    double kLast = std::min(double(width - 1), std::floor(limit - lo + half));
+    if (!(kFirst <= kLast)) return;  // also refuses NaN coordinates
+    for (int k = int(kFirst); k <= int(kLast); ++k) {
+        const double off = -half + k;
+        if (steep)
+            drawLine(target, x1 + off, y1, x2 + off, y2, colour, LineKind::Segment, style);
+        else
+            drawLine(target, x1, y1 + off, x2, y2 + off, colour, LineKind::Segment, style);
+    }
+}
+
+void drawArcStroke(uint8_t* target, double cx, double cy, double r, uint32_t colour,
+                   double startAngle, double endAngle, bool whole) {
+    if (whole)
+        drawCircle(target, cx, cy, r, colour);
+    else
+        drawCircle(target, cx, cy, r, colour, startAngle, endAngle);
+}
+
+int32_t drawLineWhole(uint8_t* target, const Line& line) {
+    if (isUndefined(line)) return kUndefinedCode;
+    const TargetInfo info = targetInfo(target);
+    const double w = info.width, h = info.height;
+    double x1, y1, x2, y2;
+    if (std::fabs(line.dy) <= std::fabs(line.dx)) {
+        // Flat: from the left edge to the right edge.
+        x1 = 0;
+        y1 = line.y + line.dy * (0 - line.x) / line.dx;
+        x2 = w;
+        y2 = line.y + line.dy * (w - line.x) / line.dx;
+    } else {
+        // Steep: from the top edge to the bottom edge.
+        x1 = line.x + line.dx * (0 - line.y) / line.dy;
+        y1 = 0;
+        x2 = line.x + line.dx * (h - line.y) / line.dy;
+        y2 = h;
+    }
+    drawThickSegment(target, x1, y1, x2, y2, line.colour, uint16_t(line.style), line.width);
+    return 0;
+}
+
+int32_t drawSegment(uint8_t* target, const Point& a, const Point& b, const Line& pen) {
+    if (isUndefined(a) || isUndefined(b)) return kUndefinedCode;
+    drawThickSegment(target, a.x, a.y, b.x, b.y, pen.colour, uint16_t(pen.style), pen.width);
+    return 0;
+}
+
+int32_t drawCircleStroke(uint8_t* target, const Circle& circle) {
+    if (isUndefined(circle)) return kUndefinedCode;
+    if (circle.width <= 0) return 0;
+    const TargetInfo info = targetInfo(target);
+    if (info.width <= 0 || info.height <= 0) return 0;
+    const bool whole = circle.startAngle == 0.0 && circle.endAngle == 0.0;
+    // Strokes at r0 + j/2 for j = 0 .. 2·width - 2; only radii that reach the target matter.
+    const double r0 = circle.radius - circle.width / 2.0;
+    const double jMax = 2.0 * circle.width - 2.0;
+    double nearest, farthest;
+    targetDistances(info, circle.x, circle.y, nearest, farthest);
+    double jFirst = std::max({0.0, std::ceil((nearest - 1.0 - r0) * 2.0), std::ceil(-r0 * 2.0)});
+    double jLast = std::min(jMax, std::floor((farthest + 1.0 - r0) * 2.0));
+    if (!(jFirst <= jLast)) return 0;  // off the target, or NaN
+    for (double j = jFirst; j <= jLast; j += 1.0)
+        drawArcStroke(target, circle.x, circle.y, r0 + j / 2.0, circle.colour, circle.startAngle,
+                      circle.endAngle, whole);
+    return 0;
+}
+
+int32_t drawPointMark(uint8_t* target, const Point& p) {
+    if (isUndefined(p)) return kUndefinedCode;
+    const TargetInfo info = targetInfo(target);
+    if (!(p.x >= 0 && p.y >= 0 && p.x <= info.width && p.y <= info.height)) return -1;
+    const double x = p.x, y = p.y, s = p.width, h = s / 2.0;
+    const uint32_t c = p.colour;
+    switch (p.shape) {
+    case 0:  // plus sign
+        drawLine(target, x - h, y, x + h, y, c);
+        drawLine(target, x, y - h, x, y + h, c);
+        break;
+    case 2: drawCircle(target, x, y, h, c, 0, kFullTurn, true); break;
+    case 3: drawCircle(target, x, y, h, c); break;
+    case 4: drawLine(target, x - h, y - h, x + h, y + h, c, LineKind::FilledBox); break;
+    case 5: drawLine(target, x - h, y - h, x + h, y + h, c, LineKind::Box); break;
+    case 8:  // arrow heads: two strokes meeting at the point, opening right, left, down, up
+        drawLine(target, x + s, y - h, x, y, c);
+        drawLine(target, x + s, y + h, x, y, c);
+        break;
+    case 9:
+        drawLine(target, x - s, y - h, x, y, c);
+        drawLine(target, x - s, y + h, x, y, c);
+        break;
+    case 10:
+        drawLine(target, x - h, y + s, x, y, c);
+        drawLine(target, x + h, y + s, x, y, c);
+        break;
+    case 11:
+        drawLine(target, x - h, y - s, x, y, c);
+        drawLine(target, x + h, y - s, x, y, c);
+        break;
+    default: drawPixel(target, x, y, c); break;
+    }
+    return 0;
+}
+
+int32_t drawRectangle(uint8_t* target, const Point& a, const Point& b, double height,
+                      const Line& pen) {
+    if (isUndefined(a) || isUndefined(b)) return kUndefinedCode;
+    Point c = a, d = b;  // the far corners over a and over b
+    PLX_RECTOVER(&a, &b, &height, &c, &d);
+    drawSegment(target, a, b, pen);
+    drawSegment(target, a, c, pen);
+    drawSegment(target, b, d, pen);
+    drawSegment(target, c, d, pen);
+    return 0;
+}
+
+// ---- Exported ---------------------------------------------------------------------------------
+
+PLX_API int32_t PLXD_LINE(uint8_t** target, const Line* line) {
+    return drawLineWhole(*target, *line);
+}
+
+PLX_API int32_t PLXD_LINEP(uint8_t** target, const Point* a, const Point* b, const Line* pen) {
+    return drawSegment(*target, *a, *b, *pen);
+}
+
+PLX_API int32_t PLXD_CIRCLE(uint8_t** target, const Circle* circle) {
+    return drawCircleStroke(*target, *circle);
+}
+
+PLX_API int32_t PLXD_POINT(uint8_t** target, const Point* p) {
+    return drawPointMark(*target, *p);
+}
+
+PLX_API int32_t PLXD_RECT(uint8_t** target, const Point* a, const Point* b, const double* height,
+                          const Line* pen) {
+    return drawRectangle(*target, *a, *b, *height, *pen);
+}
