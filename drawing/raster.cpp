@@ -313,12 +313,13 @@ void drawLine(uint8_t* target, double x1, double y1, double x2, double y2, uint3
 // The circle is walked row by row over the rows of the target only. Row j covers the band of y
 // from j - 0.5 to j + 0.5; within it the curve's half-width runs from hNear (at the band's edge
 // nearer the centre's row, or the radius when the band holds the centre's row) down to hFar (at
-// the farther edge, 0 past the pole). The right-hand pixels of the row are those from cx + hFar
-// to cx + hNear, the left-hand ones mirrored. A pixel where the curve crosses into the next row
-// outward is left to that row, so a flat stretch has one pixel per column and a steep one one
-// per row, and the outline is 8-connected without gaps (a 4-connected flood fill cannot leak
-// through it). The edge values are computed the same way for both rows that share them. Ties
-// round toward the centre, so a circle is symmetric about its centre.
+// the farther edge, 0 past the pole). Where the curve is flat, the row takes the columns whose
+// centres lie between cx + hFar and cx + hNear (so each column goes to the row its curve point
+// rounds to); where it is steep and no column centre falls in that stretch, the row takes the
+// one pixel the curve crosses at the row's centre. The edge values are computed the same way
+// for both rows that share them, so the outline is 8-connected without gaps (a 4-connected
+// flood fill cannot leak through it). The left side mirrors the right, ties rounding toward
+// the centre, so a circle is symmetric about its centre.
 
 namespace {
 
@@ -326,11 +327,14 @@ namespace {
 double halfWidth(double r, double t) {
     t = std::fabs(t);
     if (t >= r) return 0;
+    if (r < 1e100) return std::sqrt((r - t) * (r + t));
     return std::sqrt(r - t) * std::sqrt(r + t);  // no overflow for huge radii
 }
 
-int leftPixel(double x) { return saturate(std::floor(x + 0.5)); }   // ties toward the centre
-int rightPixel(double x) { return saturate(std::ceil(x - 0.5)); }
+int leftPixel(double x) { return saturate(std::floor(x + 0.5)); }  // ties toward the centre,
+int rightPixel(double x) { return saturate(std::ceil(x - 0.5)); }  // as the flat rule has them
+int floorPixel(double x) { return saturate(std::floor(x)); }
+int ceilPixel(double x) { return saturate(std::ceil(x)); }
 
 // Angular filter of an arc; `whole` accepts everything.
 struct ArcRange {
@@ -377,23 +381,24 @@ void circleRows(const Pixels<P>& px, double cx, double cy, double r, P value, co
         if (!holdsCentre && nearT >= r) continue;  // the band only touches the pole
         double hNear = holdsCentre ? r : halfWidth(r, nearT);
         double hFar = std::min(halfWidth(r, above), halfWidth(r, below));
-        bool outermost = hFar == 0;
-        int outerLeft = leftPixel(cx - hNear), outerRight = rightPixel(cx + hNear);
-        if (outerLeft > outerRight) outerLeft = outerRight = pixelIndex(cx);  // a sliver between pixels
-        if (filled || outermost) {
-            spanOnArc(px, outerLeft, outerRight, j, value, arc, cx, cy);
+        if (hFar == 0) {  // Across the pole: one run.
+            int left = floorPixel(cx - hNear) + 1, right = ceilPixel(cx + hNear) - 1;
+            if (left > right) left = right = pixelIndex(cx);  // a sliver between column centres
+            spanOnArc(px, left, right, j, value, arc, cx, cy);
             continue;
         }
-        int innerLeft = leftPixel(cx - hFar), innerRight = rightPixel(cx + hFar);
-        if (innerRight < outerRight) ++innerRight;  // that pixel belongs to the row outward
-        if (innerLeft > outerLeft) --innerLeft;
-        if (innerLeft >= innerRight - 1 || outerLeft > innerLeft) {
-            // The two sides meet: one run.
-            spanOnArc(px, outerLeft, outerRight, j, value, arc, cx, cy);
+        // Right side: columns with centres in [cx + hFar, cx + hNear); left side mirrored.
+        int rightIn = ceilPixel(cx + hFar), rightOut = ceilPixel(cx + hNear) - 1;
+        int leftIn = floorPixel(cx - hFar), leftOut = floorPixel(cx - hNear) + 1;
+        double h = halfWidth(r, double(j) - cy);  // steep: the pixel at the row's centre
+        if (rightIn > rightOut) rightIn = rightOut = rightPixel(cx + h);
+        if (leftIn < leftOut) leftIn = leftOut = leftPixel(cx - h);
+        if (filled) {
+            spanOnArc(px, leftOut, rightOut, j, value, arc, cx, cy);
             continue;
         }
-        spanOnArc(px, outerLeft, innerLeft, j, value, arc, cx, cy);
-        spanOnArc(px, innerRight, outerRight, j, value, arc, cx, cy);
+        spanOnArc(px, leftOut, leftIn, j, value, arc, cx, cy);
+        spanOnArc(px, rightIn, rightOut, j, value, arc, cx, cy);
     }
 }
 

@@ -95,10 +95,10 @@ void drawLine(uint8_t* target, double x1, double y1, double x2, double y2, uint3
 constexpr double kFullTurn = 6.283185307179586;
 
 // A one-pixel circle, or the arc from startAngle to endAngle (counter-clockwise on screen,
-// through angle 0 when endAngle < startAngle; a sweep of 2*pi or more is the whole circle, a
-// sweep of 0 the single pixel at that angle). filled gives the disc, or the sector of the arc;
-// a disc covers exactly its outline and everything inside it. A radius below 0 draws nothing;
-// radius 0 is the centre pixel.
+// through angle 0 when endAngle < startAngle; a sweep of 2*pi or more is the whole circle). An
+// arc holds the pixels of the whole circle whose centres lie within its angles. filled gives the
+// disc, or the sector of the arc; a disc covers exactly its outline and everything inside it.
+// A radius below 0 draws nothing; radius 0 is the centre pixel.
 void drawCircle(uint8_t* target, double cx, double cy, double radius, uint32_t colour,
                 double startAngle = 0, double endAngle = kFullTurn, bool filled = false);
 
