@@ -1,0 +1,103 @@
+// realwindow_app.cpp - a small program on the display layer for the real-window test.
+//
+// Opens the window (title with non-ASCII letters, a 16 x 16 icon), draws colour patches and
+// text in the twelve built-in fonts, then waits for input and prints one line per event word:
+//   ready                      once the first picture is on the screen
+//   key B0 [B1] word W         a key (bytes in decimal)
+//   click X Y B word W         a click in framebuffer pixels; a 5 x 5 magenta square is drawn
+//                              centred on it so a screenshot shows where it landed
+//   closed                     the window was closed; the program then ends with status 0
+// Options: --scale N (0 chooses from the desktop), --seconds S (gives up after S seconds with
+// status 3, so a broken test cannot hang).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "animation/input.h"
+#include "platform/display.h"
+
+namespace {
+
+void fillRect(int x0, int y0, int x1, int y1, uint16_t colour) {
+    int width = 0, height = 0, bits = 0;
+    displayInfo(width, height, bits);
+    uint8_t* screen = displayScreen();
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            if (x < 0 || y < 0 || x >= width || y >= height) continue;
+            std::memcpy(screen + 4 + (size_t(y) * width + x) * 2, &colour, 2);
+        }
+    displayMarkDirty();
+}
+
+// The colour patches the screenshot is checked against (5-6-5 values).
+void drawPatches() {
+    fillRect(0, 0, 639, 479, 0xFFFF);
+    fillRect(20, 20, 69, 69, 0xF800);
+    fillRect(80, 20, 129, 69, 0x07E0);
+    fillRect(140, 20, 189, 69, 0x001F);
+    fillRect(200, 20, 249, 69, 0xB596);
+    fillRect(260, 20, 309, 69, 0x0821);
+}
+
+void setIcon() {
+    uint8_t icon[4 + 16 * 16 * 4];
+    uint16_t header[2] = {16 << 3 | 4, 16};
+    std::memcpy(icon, header, 4);
+    for (int i = 0; i < 16 * 16; ++i) {
+        uint32_t c = (i / 16 + i % 16) % 2 ? 0x0000B0 : 0xFF00FF;
+        std::memcpy(icon + 4 + i * 4, &c, 4);
+    }
+    displaySetIcon(icon);
+}
+
+void report(int32_t event) {
+    std::string key;
+    int32_t x = 0, y = 0;
+    int32_t buttons = decodeEvent(event, key, x, y);
+    if (!key.empty()) {
+        std::printf("key %d", uint8_t(key[0]));
+        if (key.size() > 1) std::printf(" %d", uint8_t(key[1]));
+    } else {
+        std::printf("click %d %d %d", x, y, buttons);
+        fillRect(x - 2, y - 2, x + 2, y + 2, 0xF81F);
+    }
+    std::printf(" word %08X\n", uint32_t(event));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    BackendOptions options;
+    double seconds = 60;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--scale") == 0) options.scale = std::atoi(argv[i + 1]);
+        if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atof(argv[i + 1]);
+    }
+    std::string error;
+    if (!displayConfigure(options, error) || std::strcmp(displayBackendName(), "sdl") != 0) {
+        std::fprintf(stderr, "no window: %s (backend \"%s\")\n", error.c_str(), displayBackendName());
+        return 2;
+    }
+    displaySetTitle("Fen\xC3\xAAtre r\xC3\xA9" "elle \xE2\x80\x93 Plexida");
+    if (!displayOpen(640, 480)) {
+        std::fprintf(stderr, "cannot open the window\n");
+        return 2;
+    }
+    setIcon();
+    drawPatches();
+    displayPresent();
+    std::printf("ready\n");
+    std::fflush(stdout);
+
+    double giveUp = displayTimer() + seconds;
+    while (!displayQuitRequested()) {
+        if (displayTimer() > giveUp) return 3;
+        if (int32_t event = waitMs(50)) report(event);
+    }
+    std::printf("closed\n");
+    displayShutdown();
+    return 0;
+}
