@@ -290,6 +290,11 @@ bool start(const BackendOptions& options, std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
+    // On X11 the native framebuffer (shared-memory images) is the fast path everywhere; SDL
+    // would otherwise draw the window surface through OpenGL, which is software on servers
+    // without a GPU (Xvfb) and several times slower. Other drivers keep SDL's choice.
+    if (SDL_strcasecmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     win = WindowState{};
     win.requestedScale = options.scale;
     win.started = true;
