@@ -1,0 +1,234 @@
+// passes.cpp - the two passes over the script and parseScript, which runs them.
+//
+// The first pass surveys the script to size the tables, then analyses every line: it fixes
+// the type of every name, lays out the blocks and writes each statement's opcode into the slot
+// the statement will occupy. The second pass, run only when the first found no error, compiles
+// every line completely into the same slots. Both record each error with its 1-based line and
+// go on with the next line.
+#include <algorithm>
+
+#include "compiler/internal.h"
+
+namespace plxc {
+
+static void addError(Compilation& c, int32_t code, int32_t line) {
+    c.errorCodes.push_back(code);
+    c.errorLines.push_back(line);
+}
+
+// ---- Survey -----------------------------------------------------------------------------------
+
+struct Survey {
+    bool endFound = false;
+    int32_t headers = 0;
+    int32_t boundL = 0;
+};
+
+// Looks at token 0 of every line: procedure headers, REPEATs and the END of the main program.
+static Survey survey(const std::vector<std::string>& lines) {
+    Survey s;
+    int64_t latestHeader = 0;
+    for (size_t j = 0; j < lines.size(); ++j) {
+        size_t pos = 0;
+        std::string_view token;
+        if (!nextToken(lines[j], pos, token)) continue;
+        int32_t code = keywordCode(token);
+        int64_t line = static_cast<int64_t>(j);
+        if (code >= kOpConstruction && code <= kOpAnimation) {
+            if (s.headers == 0) s.boundL = static_cast<int32_t>(std::min<int64_t>(line, INT32_MAX - 8));
+            ++s.headers;
+            latestHeader = line;
+        } else if (code == kOpRepeat) {
+            s.boundL = static_cast<int32_t>(std::min<int64_t>(std::max<int64_t>(s.boundL, line - latestHeader), INT32_MAX - 8));
+        } else if (code == kOpEnd && s.headers == 0) {
+            s.endFound = true;
+        }
+    }
+    if (s.headers == 0) s.boundL = static_cast<int32_t>(std::min<int64_t>(
+                                      std::max<int64_t>(static_cast<int64_t>(lines.size()) - 1, 0), INT32_MAX - 8));
+    return s;
+}
+
+// ---- Store shape ------------------------------------------------------------------------------
+
+static bool withinLimit(int64_t blocks, int64_t slots) {
+    return blocks * slots * kFields <= kMaxStoreCells;
+}
+
+// Gives the store `slotCount` slots per block, keeping every block's rows.
+static void relayout(ProgramStore& program, int32_t slotCount) {
+    ProgramStore wider;
+    wider.reshape(program.blocks, slotCount);
+    int32_t keep = std::min(program.slots, slotCount);
+    for (int32_t b = 0; b < program.blocks; ++b)
+        std::copy_n(program.row(b, 0), static_cast<size_t>(keep) * kFields, &wider.at(b, 0, 0));
+    program = std::move(wider);
+}
+
+// Makes room for `slot` when statements outrun the survey's bound (statements after the
+// procedures, a procedure without REPEAT). False when the store would pass its limit.
+static bool ensureSlot(ProgramStore& program, int32_t slot) {
+    if (slot < program.slots) return true;
+    int64_t limit = kMaxStoreCells / (static_cast<int64_t>(program.blocks) * kFields);
+    if (slot >= limit) return false;
+    int64_t grown = std::max<int64_t>(slot + 1, program.slots + program.slots / 2 + 8);
+    relayout(program, static_cast<int32_t>(std::min(grown, limit)));
+    return true;
+}
+
+// ---- First pass -------------------------------------------------------------------------------
+
+// A header accepted by the line analysis opens block procCount + 1 from the note in the main
+// program's current slot.
+static void openProcedure(Compilation& c, int32_t keyword, int32_t line) {
+    if (c.block != 0) return addError(c, makeErrorCode(kErrNestedProcedures), line);
+    int32_t p = c.procCount + 1;
+    if (p >= c.program.blocks) return addError(c, makeErrorCode(kErrInternal), line);
+    c.resumeSlot = c.slot - 1;
+    c.procCount = p;
+    c.program.at(0, 0, kHeaderProcCount) = p;
+    c.program.at(p, 0, kHeaderKind) = keyword - kOpConstruction + 1;
+    c.program.at(p, 0, kHeaderParamCount) = c.program.at(0, c.slot, kHeaderParamCount);
+    c.program.at(p, 0, kHeaderNameIndex) = c.program.at(0, c.slot, kHeaderNameIndex);
+    c.procedureByName.emplace(c.program.at(0, c.slot, kHeaderNameIndex), p);
+    c.block = p;
+    c.slot = keyword == kOpConstruction ? 2 : 1;
+}
+
+// Moves to the next slot after an accepted line whose opcode is `word`.
+static void advanceFirst(Compilation& c, int32_t word, int32_t line) {
+    if (word >= kOpConstruction && word <= kOpAnimation) return openProcedure(c, word, line);
+    if (word == kOpRepeat && c.block != 0) {
+        c.program.at(c.block, 0, kHeaderEndIndex) = c.slot + 1;
+        c.block = 0;
+        c.slot = c.resumeSlot + 1;
+        return;
+    }
+    // A REPEAT in the main program takes its slot like any statement; the second pass
+    // rejects it.
+    if (word != 0) ++c.slot;
+}
+
+static int32_t firstPass(Compilation& c) {
+    Survey s = survey(c.lines);
+    if (!s.endFound) {
+        addError(c, makeErrorCode(kErrNoEnd), 0);
+        return 1;
+    }
+    int64_t blocks = static_cast<int64_t>(s.headers) + 1;
+    int64_t slots = static_cast<int64_t>(s.boundL) + 3;
+    if (!withinLimit(blocks, slots)) {
+        addError(c, makeErrorCode(kErrScriptTooLarge), 0);
+        return 1;
+    }
+    c.program.reshape(static_cast<int32_t>(blocks), static_cast<int32_t>(slots));
+    for (auto& row : c.symbols.rows) row.clear();
+    c.counts.assign(kTypeRows, 0);
+    c.boundL = s.boundL;
+    int32_t highest = 0;  // highest slot any block uses, its endIndex slot included
+    for (size_t j = 0; j < c.lines.size(); ++j) {
+        int32_t line = static_cast<int32_t>(std::min<size_t>(j + 1, INT32_MAX));
+        if (!ensureSlot(c.program, c.slot)) {
+            addError(c, makeErrorCode(kErrScriptTooLarge), line);
+            continue;
+        }
+        int32_t r = analyseLine(c, c.lines[j]);
+        if (r == 255) continue;
+        if (r != 0) {
+            addError(c, r, line);
+            continue;
+        }
+        highest = std::max(highest, c.slot + 1);
+        advanceFirst(c, c.program.at(c.block, c.slot, 0), line);
+    }
+    c.program.at(0, 0, kHeaderEndIndex) = c.resumeSlot + 1;
+    if (c.block == 0) c.program.at(0, 0, kHeaderEndIndex) = c.slot;
+    int32_t needed = std::max(s.boundL + 3, highest + 1);
+    if (needed != c.program.slots) relayout(c.program, needed);
+    return static_cast<int32_t>(c.errorCodes.size());
+}
+
+// ---- Second pass ------------------------------------------------------------------------------
+
+static bool isConstructionHeader(const std::string& line) {
+    static constexpr char kPrefix[] = "CONSTRUCTION ";
+    if (line.size() < 13) return false;
+    for (size_t i = 0; i < 13; ++i) {
+        char ch = line[i];
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 32);
+        if (ch != kPrefix[i]) return false;
+    }
+    return true;
+}
+
+// Fills every CONSTRUCTION's parameter row before any call is checked against it.
+static void compileConstructionHeaders(Compilation& c) {
+    int32_t keyword = 0;
+    for (const std::string& line : c.lines) {
+        if (!isConstructionHeader(line)) continue;
+        c.block = 0;
+        c.slot = 0;
+        compileLine(c, line, keyword);
+    }
+}
+
+// Moves to the next slot after a line compiled without error.
+static void advanceSecond(Compilation& c, int32_t keyword, int32_t mainSlot, int32_t line) {
+    if (!c.program.contains(c.block, c.slot)) return;
+    if (keyword >= kOpConstruction && keyword <= kOpAnimation) {
+        c.resumeSlot = mainSlot - 1;
+        int32_t kind = c.program.at(c.block, 0, kHeaderKind);
+        if (kind < kKindConstruction || kind > kKindAnimation) {
+            addError(c, makeErrorCode(kErrInternal), line);
+            ++c.slot;
+            return;
+        }
+        c.slot = kind == kKindConstruction ? 2 : 1;
+        return;
+    }
+    int32_t word = c.program.at(c.block, c.slot, 0);
+    if (word == kOpRepeat) {
+        c.block = 0;
+        c.slot = c.resumeSlot + 1;
+    } else if (word != 0) {
+        ++c.slot;
+    }
+}
+
+static int32_t secondPass(Compilation& c) {
+    c.claimed.assign(static_cast<size_t>(c.program.slots), 0);
+    compileConstructionHeaders(c);
+    c.block = 0;
+    c.slot = 1;
+    c.resumeSlot = 0;
+    for (size_t j = 0; j < c.lines.size(); ++j) {
+        int32_t line = static_cast<int32_t>(std::min<size_t>(j + 1, INT32_MAX));
+        int32_t mainSlot = c.slot;
+        int32_t keyword = 0;
+        int32_t r = compileLine(c, c.lines[j], keyword);
+        if (r == 255) continue;
+        if (r != 0) {
+            addError(c, r, line);
+            ++c.slot;
+            continue;
+        }
+        advanceSecond(c, keyword, mainSlot, line);
+    }
+    return static_cast<int32_t>(c.errorCodes.size());
+}
+
+}  // namespace plxc
+
+int32_t parseScript(const std::vector<std::string>& lines, ProgramStore& program,
+                    std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines,
+                    SymbolTable& symbols, std::vector<int32_t>& counts) {
+    plxc::Compilation c{lines, program, symbols, counts};
+    int32_t result = 0;
+    if (plxc::firstPass(c) > 0) result = -1;
+    else if (plxc::secondPass(c) > 0) result = -2;
+    if (result != 0) {
+        errorCodes = std::move(c.errorCodes);
+        errorLines = std::move(c.errorLines);
+    }
+    return result;
+}

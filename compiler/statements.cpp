@@ -1,0 +1,906 @@
+// statements.cpp - what every statement means to the two passes.
+//
+// [SECTION] Instruction layouts: for each opcode, where its target and operands come from.
+// [SECTION] First-pass rules: declaring names, choosing the opcode.
+// [SECTION] Second-pass rules: checking types and context, filling the instruction.
+// [SECTION] Statement table: one row per statement keyword and keyword position.
+// [SECTION] Line analysis (first pass) and line compilation (second pass).
+//
+// Tokens are counted from 0 including the keyword; "v" is the number of tokens before any
+// comment. Operands beyond the last token are optional and stored as -1.
+#include <algorithm>
+#include <cstring>
+
+#include "compiler/internal.h"
+
+namespace plxc {
+
+// ============================================================================================
+// [SECTION] Instruction layouts
+// ============================================================================================
+
+struct Operand {
+    int8_t token;  // source token, -1 for none
+    Enc enc;
+};
+constexpr Operand none() { return {-1, Enc::None}; }
+constexpr Operand idx(int8_t t) { return {t, Enc::Idx}; }
+constexpr Operand str(int8_t t) { return {t, Enc::Str}; }
+constexpr Operand fx(int8_t t) { return {t, Enc::Fx}; }
+constexpr Operand ang(int8_t t) { return {t, Enc::Ang}; }
+constexpr Operand iang(int8_t t) { return {t, Enc::Iang}; }
+constexpr Operand in(int8_t t) { return {t, Enc::Int}; }
+constexpr Operand col(int8_t t) { return {t, Enc::Col}; }
+
+struct Layout {
+    int32_t opcode;
+    const char* name;
+    Operand target;
+    std::array<Operand, 7> field;  // fields 1 to 7
+    bool special;                  // filled by its statement's own rule
+};
+
+// Sorted by opcode. Rows marked special are laid out by their rule (call arguments, point
+// lists, settings, menus, the three forms of MARKLINE).
+constexpr Layout kLayouts[] = {
+    {1,   "POINT",           idx(1), {fx(2), fx(3), in(4), col(5), in(6)}, false},
+    {2,   "LINE",            idx(1), {fx(2), fx(3), fx(4), fx(5), in(6), col(7), in(8)}, false},
+    {3,   "LINEPOLAR",       idx(1), {fx(2), fx(3), ang(4), in(5), col(6), in(7)}, false},
+    {4,   "CIRCLE",          idx(1), {fx(2), fx(3), fx(4), col(5), in(6), iang(7), iang(8)}, false},
+    {5,   "COPY",            idx(0), {idx(2)}, false},
+    {6,   "COPY",            idx(0), {idx(2)}, false},
+    {7,   "COPY",            idx(0), {idx(2)}, false},
+    {8,   "CROSS",           idx(0), {idx(2), idx(3), in(4), col(5), in(6)}, false},
+    {9,   "MIDDLE",          idx(0), {idx(2), idx(3), in(4), col(5), in(6)}, false},
+    {10,  "MOVECIRCLE",      idx(1), {idx(2), col(3), in(4)}, false},
+    {11,  "REVERT",          idx(1), {}, false},
+    {12,  "LINE",            idx(0), {idx(2), idx(3), in(4), col(5), in(6)}, false},
+    {13,  "MIDLINE",         idx(0), {idx(2), idx(3), in(4), col(5), in(6)}, false},
+    {14,  "BISECTOR",        idx(0), {idx(2), idx(3), in(4), col(5), in(6)}, false},
+    {15,  "LINEPOLAR",       idx(0), {idx(2), idx(3), ang(4), in(5), col(6), in(7)}, false},
+    {16,  "TANGENT",         idx(0), {idx(1), idx(3), idx(4), in(5), col(6), in(7)}, false},
+    {17,  "ADVANCETO",       idx(0), {idx(2), idx(3), fx(4), in(5), col(6), in(7)}, false},
+    {18,  "ADVANCEON",       idx(0), {idx(2), idx(3), fx(4), in(5), col(6), in(7)}, false},
+    {19,  "CROSS",           idx(0), {idx(1), idx(3), idx(4), in(5), col(6), in(7)}, false},
+    {20,  "CROSS",           idx(0), {idx(1), idx(3), idx(4), in(5), col(6), in(7)}, false},
+    {21,  "CROSS",           idx(0), {idx(1), idx(3), idx(4), in(5), col(6), in(7)}, false},
+    {22,  "CIRCLEND",        idx(0), {idx(1), idx(3), in(4), col(5), in(6)}, false},
+    {24,  "CIRCLE",          idx(0), {idx(2), idx(3), col(4), in(5), iang(6), iang(7)}, false},
+    {25,  "CIRCLE",          idx(0), {idx(2), idx(3), col(4), in(5), iang(6), iang(7)}, false},
+    {26,  "ARC",             idx(0), {idx(2), idx(3), iang(4), col(5), in(6)}, false},
+    {27,  "STARTLINE",       idx(0), {idx(1), idx(3), ang(4), fx(5), in(6), col(7), in(8)}, false},
+    {28,  "FILLTRIANGLE",    idx(1), {idx(2), idx(3), col(4), in(5)}, false},
+    {29,  "FILLCIRCLE",      idx(1), {col(2), in(3)}, false},
+    {31,  "ARC",             idx(0), {idx(2), idx(3), fx(4), col(5), in(6)}, false},
+    {32,  "ORDERLINES",      idx(1), {idx(2)}, false},
+    {33,  "MARKPOINT",       idx(1), {in(2), in(3)}, false},
+    {34,  "MARKLINE",        idx(1), {}, true},
+    {35,  "MARKANGLE",       idx(1), {idx(2), str(3), in(4), in(5), in(6)}, false},
+    {36,  "MARKANGLE",       idx(1), {idx(2), idx(3), str(4), in(5), in(6)}, false},
+    {38,  "MARKNUMBERLINE",  idx(1), {}, true},
+    {39,  "MARKNUMBERANGLE", idx(1), {idx(2), str(3), in(4), in(5), in(6)}, false},
+    {40,  "MARKNUMBERANGLE", idx(1), {idx(2), idx(3), str(4), in(5), in(6)}, false},
+    {45,  "CALL FAST",       none(), {}, true},
+    {46,  "CALL PACE",       none(), {}, true},
+    {47,  "CALL SLOW",       none(), {}, true},
+    {48,  "CALL",            none(), {}, true},
+    {49,  "REPEAT",          none(), {in(1)}, false},
+    {52,  "CLICKABLE",       none(), {}, true},
+    {53,  "CLICKABLE ALONG", idx(1), {idx(3)}, false},
+    {54,  "CLICKABLE ALONG", idx(1), {idx(3)}, false},
+    {55,  "TRACE",           none(), {}, true},
+    {57,  "CONSTRUCTION",    none(), {}, true},
+    {58,  "INTERACTION",     none(), {}, true},
+    {59,  "ANIMATION",       none(), {}, true},
+    {65,  "CLS",             none(), {col(1)}, false},
+    {66,  "SCREEN",          none(), {in(1), in(2), in(3), col(4)}, false},
+    {67,  "WINDOW",          none(), {in(1), in(2)}, false},
+    {68,  "TEXTWINDOW",      none(), {in(1), in(2), in(3), in(4)}, false},
+    {72,  "TEXT",            str(1), {col(2), col(3), in(4)}, false},
+    {73,  "TITLE",           str(1), {}, false},
+    {76,  "SPEED",           none(), {in(1)}, false},
+    {77,  "FRAMESPEED",      none(), {in(1)}, false},
+    {80,  "DEFAULTS",        none(), {}, true},
+    {81,  "TOOLDEFAULTS",    none(), {}, true},
+    {88,  "MENU",            none(), {}, true},
+    {89,  "MENUITEM",        none(), {}, true},
+    {90,  "EXITMENU",        none(), {}, true},
+    {91,  "ENDMENU",         none(), {}, true},
+    {92,  "REPEATMENU",      none(), {}, true},
+    {97,  "STEP",            idx(1), {fx(2), fx(3)}, false},
+    {98,  "STEP",            idx(1), {fx(2), fx(3), fx(4)}, false},
+    {102, "STEP ALONG",      idx(1), {idx(3), fx(4)}, false},
+    {103, "STEP ALONG",      idx(1), {idx(3), fx(4), fx(5)}, false},
+    {104, "STEP ALONG",      idx(1), {idx(3), fx(4)}, false},
+    {105, "STEP ALONG",      idx(1), {idx(3), fx(4), fx(5)}, false},
+    {128, "WAIT",            none(), {}, false},
+    {129, "WAITALWAYS",      none(), {}, false},
+    {130, "WAIT",            none(), {in(1)}, false},
+    {131, "WAITALWAYS",      none(), {in(1)}, false},
+    {255, "END",             none(), {}, false},
+};
+static_assert(std::is_sorted(std::begin(kLayouts), std::end(kLayouts),
+                             [](const Layout& a, const Layout& b) { return a.opcode < b.opcode; }));
+static_assert(std::size(kLayouts) == 75);
+
+// Fields whose operand list is empty must read none, not token 0: the default-constructed
+// Operand is {0, None}, and None is what marks them.
+constexpr std::array<int16_t, 256> layoutIndex() {
+    std::array<int16_t, 256> index{};
+    for (auto& i : index) i = -1;
+    for (size_t i = 0; i < std::size(kLayouts); ++i) index[static_cast<size_t>(kLayouts[i].opcode)] = static_cast<int16_t>(i);
+    return index;
+}
+constexpr std::array<int16_t, 256> kLayoutIndex = layoutIndex();
+
+static const Layout* findLayout(int32_t opcode) {
+    if (opcode < 0 || opcode > 255 || kLayoutIndex[static_cast<size_t>(opcode)] < 0) return nullptr;
+    return &kLayouts[static_cast<size_t>(kLayoutIndex[static_cast<size_t>(opcode)])];
+}
+
+// Value of one operand; false (with *error set) when a number does not fit its field.
+static bool operandValue(const Statement& s, Operand o, int32_t& value, int32_t& error) {
+    if (o.enc == Enc::None || o.token < 0) { value = 0; return true; }
+    if (o.token >= s.v) { value = -1; return true; }  // optional operand left out
+    switch (o.enc) {
+        case Enc::Idx:
+        case Enc::Str: value = s.index(o.token); return true;
+        default: break;
+    }
+    if (encodeNumber(o.enc, s.text[static_cast<size_t>(o.token)], value)) return true;
+    error = makeErrorCode(kErrNumberRange, o.token + 1);
+    return false;
+}
+
+// Fills the instruction buffer from the layout of `opcode`.
+static int32_t fillLayout(Statement& s, int32_t opcode) {
+    const Layout* layout = findLayout(opcode);
+    if (layout == nullptr) return makeErrorCode(kErrPassMismatch);
+    int32_t error = 0;
+    int32_t target = 0;
+    if (layout->target.enc != Enc::None) target = s.index(layout->target.token);
+    s.out[0] = makeWord(opcode, target, s.t != 0);
+    for (int f = 0; f < 7; ++f)
+        if (!operandValue(s, layout->field[static_cast<size_t>(f)], s.out[static_cast<size_t>(f + 1)], error)) return error;
+    return 0;
+}
+
+const char* layoutName(int32_t opcode) {
+    const Layout* layout = findLayout(opcode);
+    return layout ? layout->name : "";
+}
+
+// ============================================================================================
+// [SECTION] First-pass rules
+// ============================================================================================
+
+static int32_t mismatch(int32_t a, int32_t b) { return makeErrorCode(kErrTypeMismatch, a, b); }
+
+// Gives the name of token k the type T at its first use, or checks that it has it. A literal
+// string never names an object. Later tokens of the line with the same text follow at once.
+static int32_t declare(Compilation& c, Statement& s, int k, int32_t type) {
+    int32_t found = s.type(k);
+    if (found == type) return 0;
+    if (found != kTypeNone) return mismatch(found, type);
+    int32_t count = c.counts[static_cast<size_t>(type)];
+    if (count >= kMaxNamesPerType) return makeErrorCode(kErrTooManyNames, type);
+    std::string_view name = s.text[static_cast<size_t>(k)];
+    c.symbols.rows[static_cast<size_t>(type)].emplace_back(name);
+    c.counts[static_cast<size_t>(type)] = count + 1;
+    int32_t word = (count << 16) | type;
+    c.names.emplace(std::string(name), word);
+    for (int j = 0; j < s.v; ++j)
+        if (s.word[static_cast<size_t>(j)] == kTypeNone && s.text[static_cast<size_t>(j)] == name)
+            s.word[static_cast<size_t>(j)] = word;
+    return 0;
+}
+
+static int32_t declareAll(Compilation& c, Statement& s, std::initializer_list<int> tokens, int32_t type) {
+    for (int k : tokens)
+        if (int32_t e = declare(c, s, k, type)) return e;
+    return 0;
+}
+
+// Token k must be a literal string; a new text joins row 8.
+static int32_t requireString(Compilation& c, Statement& s, int k) {
+    if (s.type(k) != kTypeLiteralString) return mismatch(kTypeLiteralString, s.type(k));
+    if (s.word[static_cast<size_t>(k)] != kNewStringWord) return 0;
+    int32_t count = c.counts[kTypeLiteralString];
+    if (count >= kMaxNamesPerType) return makeErrorCode(kErrTooManyNames, kTypeLiteralString);
+    std::string_view text = s.text[static_cast<size_t>(k)];
+    c.symbols.rows[kTypeLiteralString].emplace_back(text);
+    c.counts[kTypeLiteralString] = count + 1;
+    c.strings.emplace(std::string(text), count);
+    s.word[static_cast<size_t>(k)] = (count << 16) | kTypeLiteralString;
+    return 0;
+}
+
+// cir = CIRCLE A, x: x a line gives the tangent circle, a point (or not yet known) the circle
+// through it.
+static int32_t circleFrom1(Compilation&, Statement& s) {
+    int32_t third = s.type(3);
+    if (third == kTypeLine) s.q = s.t + kOpCircleTangent;
+    else if (third == kTypePoint || third == kTypeNone) s.q = s.t + kOpCircleThrough;
+    else return mismatch(third, kTypePoint);
+    return 0;
+}
+
+// x = COPY y: the opcode follows the types; nothing is declared.
+static int32_t copy1(Compilation&, Statement& s) {
+    int32_t target = s.type(0);
+    bool targetIsPoint = target == kTypePoint;
+    if (target == kTypeLine) s.q = kOpCopyLine;
+    else if (target == kTypeCircle) s.q = kOpCopyCircle;
+    else if (target == kTypePoint || target == kTypeNone) s.q = kOpCopyPoint;
+    else return mismatch(target, kTypePoint);
+    int32_t source = s.type(2);
+    int32_t wanted = s.q - 4;
+    switch (source) {
+        case kTypeNone: return 0;
+        case kTypePoint: return s.q >= kOpCopyLine ? mismatch(kTypePoint, wanted) : 0;
+        case kTypeLine: return (s.q == kOpCopyCircle || targetIsPoint) ? mismatch(kTypeLine, wanted) : 0;
+        case kTypeCircle: return (s.q == kOpCopyLine || targetIsPoint) ? mismatch(kTypeCircle, wanted) : 0;
+        default: return mismatch(source, wanted);
+    }
+}
+
+// P, Q = CROSS x, y: at most one of x and y may be a line.
+static int32_t crossTwo1(Compilation&, Statement& s) {
+    s.q = s.t + kOpCrossCircles;
+    int32_t third = s.type(3);
+    if (third == kTypeLine) s.q = s.t + kOpCrossLineCircle;
+    else if (third != kTypeCircle && third != kTypeNone) return mismatch(third, kTypeCircle);
+    int32_t fourth = s.type(4);
+    if (fourth == kTypeLine) {
+        if (s.q == s.t + kOpCrossLineCircle) return mismatch(kTypeLine, kTypeCircle);
+        s.q = s.t + kOpCrossLineCircle;
+    } else if (fourth != kTypeCircle && fourth != kTypeNone) {
+        return mismatch(fourth, kTypeCircle);
+    }
+    return 0;
+}
+
+// l = MIDLINE A, B (two points) or l = BISECTOR m, n (two lines).
+static int32_t midline1(Compilation&, Statement& s) {
+    s.q = s.t + kOpMidline;
+    int32_t second = s.type(2);
+    if (second == kTypeLine) s.q = s.t + kOpBisector;
+    else if (second != kTypePoint && second != kTypeNone) return mismatch(second, kTypePoint);
+    int32_t third = s.type(3);
+    if (third != kTypePoint && third != kTypeLine && third != kTypeNone)
+        return mismatch(third, s.q - s.t - 12);
+    if ((second == kTypeLine && third == kTypePoint) || (second == kTypePoint && third == kTypeLine))
+        return mismatch(third, second);
+    return 0;
+}
+
+// cir = ARC A, B (about a point) or cir = ARC l, m, r (between two lines).
+static int32_t arc1(Compilation&, Statement& s) {
+    s.q = s.t + kOpArc;
+    int32_t second = s.type(2);
+    if (second == kTypeLine) s.q = s.t + kOpArcLines;
+    else if (second != kTypePoint && second != kTypeNone) return mismatch(second, kTypePoint);
+    return 0;
+}
+
+static int32_t needTokens(const Statement& s, int least) {
+    return s.v < least ? makeErrorCode(kErrTooFewArguments) : 0;
+}
+
+// FILL: a triangle of three points or a disc, told by the types of its operands.
+static int32_t fill1(Compilation& c, Statement& s) {
+    int32_t first = s.type(1);
+    bool triangle;
+    if (first == kTypePoint) triangle = true;
+    else if (first == kTypeCircle) triangle = false;
+    else if (first == kTypeNone)
+        triangle = s.type(2) == kTypePoint || s.type(3) == kTypePoint ||
+                   (s.type(2) != kTypeNumber && s.type(2) != kTypeLiteralNumber);
+    else return mismatch(first, kTypePoint);
+    if (triangle) {
+        s.q = kOpFillTriangle;
+        if (int32_t e = needTokens(s, 4)) return e;
+        return declareAll(c, s, {1, 2, 3}, kTypePoint);
+    }
+    s.q = kOpFillCircle;
+    return declare(c, s, 1, kTypeCircle);
+}
+
+// MARKLINE l [, A, B | n1 [, n2 [, n3]]]: token 2 tells the form.
+static int32_t markLine1(Compilation& c, Statement& s) {
+    s.q = s.k;
+    if (s.v <= 2) return 0;
+    int32_t second = s.type(2);
+    if (second == kTypeNone) {
+        if (int32_t e = declare(c, s, 2, kTypePoint)) return e;
+        second = kTypePoint;
+    } else if (second != kTypePoint && second != kTypeLiteralNumber) {
+        return mismatch(second, kTypePoint);
+    }
+    if (second == kTypePoint) {
+        if (int32_t e = needTokens(s, 4)) return e;
+        return declare(c, s, 3, kTypePoint);
+    }
+    if (s.v > 3 && s.type(3) != kTypeLiteralNumber) return mismatch(s.type(3), kTypeLiteralNumber);
+    return 0;
+}
+
+// MARKANGLE and MARKNUMBERANGLE: three points or two lines, then the label; `labelRequired`
+// for MARKANGLE, whose label must be given.
+static int32_t markAngle(Compilation& c, Statement& s, bool labelRequired) {
+    int32_t first = s.type(1);
+    bool threePoints = first == kTypePoint ||
+                       (first == kTypeNone && (s.type(2) == kTypePoint || s.type(3) == kTypePoint));
+    bool twoLines = !threePoints &&
+                    (first == kTypeLine || (first == kTypeNone && s.type(2) == kTypeLine));
+    if (!threePoints && !twoLines) {
+        if (first == kTypeNone) return makeErrorCode(kErrUndecidedMarkAngle);
+        return mismatch(first, kTypePoint);
+    }
+    int label = threePoints ? 4 : 3;
+    if (int32_t e = needTokens(s, labelRequired ? label + 1 : label)) return e;
+    if (threePoints) {
+        s.q = labelRequired ? kOpMarkAnglePoints : kOpMarkNumberAnglePoints;
+        if (int32_t e = declareAll(c, s, {1, 2, 3}, kTypePoint)) return e;
+    } else {
+        s.q = labelRequired ? kOpMarkAngleLines : kOpMarkNumberAngleLines;
+        if (int32_t e = declareAll(c, s, {1, 2}, kTypeLine)) return e;
+    }
+    if (labelRequired || s.v > label) return requireString(c, s, label);
+    return 0;
+}
+static int32_t markAngle1(Compilation& c, Statement& s) { return markAngle(c, s, true); }
+static int32_t markNumberAngle1(Compilation& c, Statement& s) { return markAngle(c, s, false); }
+
+// CLICKABLE P1 .. and TRACE P1 ..: every operand is a point.
+static int32_t pointList1(Compilation& c, Statement& s) {
+    s.q = s.k;
+    for (int k = 1; k < s.v; ++k)
+        if (int32_t e = declare(c, s, k, kTypePoint)) return e;
+    return 0;
+}
+
+// CLICKABLE P ALONG path: the path is a line or a circle.
+static int32_t clickAlong1(Compilation&, Statement& s) {
+    int32_t path = s.type(3);
+    if (path == kTypeLine || path == kTypeNone) s.q = kOpClickableAlongLine;
+    else if (path == kTypeCircle) s.q = kOpClickableAlongCircle;
+    else return mismatch(kTypeLine, path);
+    return 0;
+}
+
+// CONSTRUCTION, INTERACTION, ANIMATION name [parameters]: notes the name's index (field 3)
+// and parameter count (field 2) in the main program's current slot for the driver.
+static int32_t header1(Compilation& c, Statement& s) {
+    if (c.block != 0)
+        return makeErrorCode(kErrIllegalInstruction, c.program.at(c.block, 0, kHeaderKind));
+    if (int32_t e = declare(c, s, 1, kTypeProcedure)) return e;
+    bool construction = s.k == kOpConstruction;
+    if (construction && s.v > kMaxParameters + 2) return makeErrorCode(kErrTooManyParameters);
+    int32_t name = s.index(1);
+    if (c.procedureByName.count(name) != 0) return makeErrorCode(kErrDuplicateProcedure);
+    c.program.at(0, c.slot, kHeaderParamCount) = construction ? s.v - 2 : 0;
+    c.program.at(0, c.slot, kHeaderNameIndex) = name;
+    s.q = s.k;
+    return 0;
+}
+
+// TEXT, TITLE, MENUITEM: token 1 is the text.
+static int32_t text1(Compilation& c, Statement& s) {
+    s.q = s.k;
+    return requireString(c, s, 1);
+}
+
+// STEP x, dx, dy [, dr]: a point takes two steps, a circle may also grow.
+static int32_t step1(Compilation&, Statement& s) {
+    int32_t object = s.type(1);
+    if (object == kTypePoint) {
+        s.q = kOpStepPoint;
+        return s.v > 4 ? makeErrorCode(kErrTooManyArguments) : 0;
+    }
+    if (object == kTypeNone || object == kTypeCircle) {
+        s.q = kOpStepCircle;
+        return s.v > 5 ? makeErrorCode(kErrTooManyArguments) : 0;
+    }
+    return mismatch(kTypePoint, object);
+}
+
+// STEP x ALONG path: a point or circle moved along a line or circle.
+static int32_t stepAlong1(Compilation&, Statement& s) {
+    int32_t object = s.type(1);
+    int32_t path = s.type(3);
+    if (object != kTypePoint && object != kTypeNone && object != kTypeCircle) return mismatch(kTypeLine, object);
+    if (path != kTypeLine && path != kTypeNone && path != kTypeCircle) return mismatch(kTypeLine, path);
+    bool circle = object == kTypeCircle;
+    bool alongCircle = path == kTypeCircle;
+    s.q = alongCircle ? (circle ? kOpStepCircleAlongCircle : kOpStepPointAlongCircle)
+                      : (circle ? kOpStepCircleAlongLine : kOpStepPointAlongLine);
+    return 0;
+}
+
+// WAIT [k], WAITALWAYS [k]: the count, if given, is a number.
+static int32_t wait1(Compilation&, Statement& s) {
+    s.q = s.k;
+    if (s.v < 2) return 0;
+    if (s.type(1) != kTypeLiteralNumber) return mismatch(kTypeLiteralNumber, s.type(1));
+    s.q = s.k + 2;
+    return 0;
+}
+
+// ============================================================================================
+// [SECTION] Second-pass rules
+// ============================================================================================
+
+// cir = CIRCLE A, x: decided again now that every name has its type.
+static int32_t circleFrom2(Compilation&, Statement& s) {
+    int32_t op = opcodeOf(s.q1);
+    if (op == kOpCircleThrough) {
+        int32_t third = s.type(3);
+        if (third == kTypeLine) op = kOpCircleTangent;
+        else if (third != kTypePoint) return mismatch(third, kTypePoint);
+    }
+    return fillLayout(s, op);
+}
+
+static int32_t copy2(Compilation&, Statement& s) {
+    int32_t target = s.type(0);
+    if (target != s.type(2) || target < kTypePoint || target > kTypeCircle)
+        return mismatch(target, opcodeOf(s.q1) - 4);
+    return fillLayout(s, kOpCopyPoint + target - kTypePoint);
+}
+
+static int32_t crossTwo2(Compilation&, Statement& s) {
+    int32_t a = s.type(3);
+    int32_t b = s.type(4);
+    int32_t op = 0;
+    if (a == kTypeCircle && b == kTypeCircle) op = kOpCrossCircles;
+    else if (a == kTypeCircle && b == kTypeLine) op = kOpCrossCircleLine;
+    else if (a == kTypeLine && b == kTypeCircle) op = kOpCrossLineCircle;
+    else return mismatch(a, kTypeCircle);
+    return fillLayout(s, op);
+}
+
+static int32_t midline2(Compilation&, Statement& s) {
+    int32_t a = s.type(2);
+    int32_t b = s.type(3);
+    if (a == kTypePoint && b == kTypePoint) return fillLayout(s, kOpMidline);
+    if (a == kTypeLine && b == kTypeLine) return fillLayout(s, kOpBisector);
+    return mismatch(a, kTypePoint);
+}
+
+static int32_t arc2(Compilation&, Statement& s) {
+    int32_t a = s.type(2);
+    int32_t b = s.type(3);
+    if (a == kTypePoint && b == kTypePoint) return fillLayout(s, kOpArc);
+    if (a == kTypeLine && b == kTypeLine) {
+        if (s.v < 5) return makeErrorCode(kErrTooFewArguments);  // the radius is required
+        return fillLayout(s, kOpArcLines);
+    }
+    return mismatch(a, kTypePoint);
+}
+
+// Writes the operands of `tokens` into consecutive fields from `field`, as `enc`.
+static int32_t fillOperands(Statement& s, int field, std::initializer_list<Operand> operands) {
+    int32_t error = 0;
+    for (Operand o : operands)
+        if (!operandValue(s, o, s.out[static_cast<size_t>(field++)], error)) return error;
+    return 0;
+}
+
+// MARKLINE l | l, A, B [, k1 [, k2 [, k3]]] | l, n1 [, n2 [, n3]].
+static int32_t markLine2(Compilation&, Statement& s) {
+    s.out[0] = makeWord(s.k, s.index(1));
+    int32_t second = s.type(2);
+    if (second == kTypePoint) {
+        if (s.type(3) != kTypePoint) return mismatch(s.type(3), kTypePoint);
+        return fillOperands(s, 1, {idx(2), idx(3), in(4), in(5), in(6)});
+    }
+    if (second == kTypeLiteralNumber) {
+        if (int32_t e = fillOperands(s, 1, {in(2), in(3), in(4)})) return e;
+        s.out[1] |= kMarkLineNumbers;
+        return 0;
+    }
+    if (second == kTypeNone) {
+        s.out[1] = -1;
+        return 0;
+    }
+    return mismatch(second, kTypePoint);
+}
+
+static int32_t findProcedure(const Compilation& c, const Statement& s) {
+    if (s.type(1) != kTypeProcedure) return 0;
+    auto it = c.procedureByName.find(s.index(1));
+    return it == c.procedureByName.end() ? 0 : it->second;
+}
+
+// The kind a call verb demands: CONSTRUCT, INTERACT, ANIMATE; 0 for CALL and the speed words.
+static int32_t verbKind(std::string_view verb) {
+    static constexpr std::string_view kVerbs[] = {"CONSTRUCT", "INTERACT", "ANIMATE"};
+    for (int32_t i = 0; i < 3; ++i) {
+        std::string_view v = kVerbs[i];
+        if (verb.size() != v.size()) continue;
+        bool same = true;
+        for (size_t j = 0; j < v.size() && same; ++j)
+            same = (verb[j] >= 'a' && verb[j] <= 'z' ? verb[j] - 32 : verb[j]) == v[j];
+        if (same) return i + 1;
+    }
+    return 0;
+}
+
+// Matches the arguments of a call of CONSTRUCTION p against its parameter row.
+static int32_t callArguments(Compilation& c, Statement& s, int32_t p) {
+    int start = s.type(2) == kTypeKeyword ? 3 : 2;  // after a speed word
+    int32_t params = c.program.at(p, 0, kHeaderParamCount);
+    if (s.v - start != params) return makeErrorCode(kErrArgumentCount, params);
+    const int32_t* row = c.program.row(p, 1);
+    for (int j = 0; j < kMaxParameters; ++j) {
+        uint32_t half = 0xFFFF;
+        if (j < params) {
+            int32_t expected = parameterType(row, j);
+            if (s.type(start + j) != expected) return makeErrorCode(kErrArgumentType, j, expected);
+            half = static_cast<uint32_t>(s.index(start + j)) & 0xFFFF;
+        }
+        uint32_t& field = reinterpret_cast<uint32_t&>(s.out[static_cast<size_t>(2 + j / 2)]);
+        field |= (j % 2 == 0) ? half : half << 16;
+    }
+    return 0;
+}
+
+// CALL p [, speed] [, arguments] and its verbs.
+static int32_t call2(Compilation& c, Statement& s) {
+    int32_t p = findProcedure(c, s);
+    if (p == 0) return makeErrorCode(kErrNoProcedure);
+    int32_t kind = c.program.at(p, 0, kHeaderKind);
+    int32_t wanted = verbKind(s.text[0]);
+    if (wanted != 0 && wanted != kind) return makeErrorCode(kErrWrongProcedureKind);
+    if (s.kind == kKindConstruction &&
+        (kind != kKindConstruction || c.program.at(c.block, 0, kHeaderParamCount) != 0))
+        return makeErrorCode(kErrIllegalInstruction, kKindConstruction);
+    s.out[0] = makeWord(s.k, p);
+    if (kind == kKindConstruction) return callArguments(c, s, p);
+    return 0;
+}
+
+// CLICKABLE and TRACE: up to 14 points packed two to a field.
+static int32_t pointList2(Compilation&, Statement& s) {
+    int32_t n = s.v - 1;
+    if (n > kMaxListPoints) return makeErrorCode(kErrTooManyParameters);
+    s.out[0] = makeWord(s.k, n);
+    for (int k = 1; k <= n; ++k) {
+        uint32_t half = static_cast<uint32_t>(s.index(k)) & 0xFFFF;
+        uint32_t& field = reinterpret_cast<uint32_t&>(s.out[static_cast<size_t>(1 + (k - 1) / 2)]);
+        field |= (k % 2 == 1) ? half : half << 16;
+    }
+    return 0;
+}
+
+static int32_t clickAlong2(Compilation&, Statement& s) {
+    int32_t path = s.type(3);
+    if (path == kTypeLine) return fillLayout(s, kOpClickableAlongLine);
+    if (path == kTypeCircle) return fillLayout(s, kOpClickableAlongCircle);
+    return mismatch(kTypeLine, path);
+}
+
+// CONSTRUCTION, INTERACTION, ANIMATION: enter the procedure's block; a CONSTRUCTION's header
+// also fills its parameter row (ORed in, so compiling it twice changes nothing).
+static int32_t header2(Compilation& c, Statement& s) {
+    int32_t p = findProcedure(c, s);
+    if (p == 0) return makeErrorCode(kErrNoProcedure);
+    if (c.program.at(p, 0, kHeaderKind) != s.k - kOpConstruction + 1) return makeErrorCode(kErrNoProcedure);
+    if (s.k == kOpConstruction) {
+        if (c.program.at(p, 0, kHeaderParamCount) != s.v - 2) return makeErrorCode(kErrParameterCountChanged);
+        for (int j = 0; j < kMaxParameters; ++j) {
+            int token = j + 2;
+            uint32_t type = static_cast<uint32_t>(s.type(token)) & 0xF;
+            uint32_t half = token < s.v ? static_cast<uint32_t>(s.index(token)) & 0xFFFF : 0xFFFF;
+            uint32_t& types = reinterpret_cast<uint32_t&>(c.program.at(p, 1, j < 8 ? 0 : 1));
+            types |= type << (4 * (j % 8));
+            uint32_t& field = reinterpret_cast<uint32_t&>(c.program.at(p, 1, 2 + j / 2));
+            field |= (j % 2 == 0) ? half : half << 16;
+        }
+    }
+    c.block = p;
+    return 0;
+}
+
+// DEFAULTS v1 .. v10: where each value goes (field, half: 0 whole, 1 low, 2 high) and how.
+struct SettingSlot {
+    int8_t field;
+    int8_t half;
+    Enc enc;
+};
+constexpr SettingSlot kDefaultsSlots[] = {
+    {2, 0, Enc::Col},   {5, 0, Enc::Col},   {3, 0, Enc::Col},   {1, 0, Enc::Col},
+    {6, 1, Enc::Floor}, {4, 2, Enc::Floor}, {7, 2, Enc::Floor}, {4, 1, Enc::Floor},
+    {6, 2, Enc::Floor}, {7, 1, Enc::Floor256},
+};
+static_assert(std::size(kDefaultsSlots) == 10);
+constexpr SettingSlot kToolDefaultsSlots[] = {
+    {1, 1, Enc::Floor}, {1, 2, Enc::Floor}, {2, 1, Enc::Floor}, {3, 0, Enc::Col},
+    {4, 0, Enc::Col},   {5, 0, Enc::Col},   {6, 0, Enc::Col},   {7, 0, Enc::Col},
+};
+static_assert(std::size(kToolDefaultsSlots) == 8);
+
+static int32_t fillSettings(Statement& s, const SettingSlot* slots, int count) {
+    for (int i = 0; i < count && i + 1 < s.v; ++i) {
+        int32_t value = 0;
+        if (!encodeNumber(slots[i].enc, s.text[static_cast<size_t>(i + 1)], value))
+            return makeErrorCode(kErrNumberRange, i + 2);
+        uint32_t& field = reinterpret_cast<uint32_t&>(s.out[static_cast<size_t>(slots[i].field)]);
+        uint32_t bits = static_cast<uint32_t>(value);
+        if (slots[i].half == 0) field = bits;
+        else if (slots[i].half == 1) field = (field & 0xFFFF0000u) | (bits & 0xFFFF);
+        else field = (field & 0xFFFFu) | (bits << 16);
+    }
+    return 0;
+}
+
+static int32_t defaults2(Compilation&, Statement& s) {
+    s.out[0] = makeWord(kOpDefaults, 0);
+    for (int f = 1; f < kFields; ++f) s.out[static_cast<size_t>(f)] = -1;
+    return fillSettings(s, kDefaultsSlots, 10);
+}
+
+static int32_t toolDefaults2(Compilation&, Statement& s) {
+    s.out[0] = makeWord(kOpToolDefaults, s.v - 1);
+    return fillSettings(s, kToolDefaultsSlots, 8);
+}
+
+// MENU: finds its closing ENDMENU or REPEATMENU, jumping over nested menus, and links its
+// items, exits and closing statement to it.
+static int32_t menu2(Compilation& c, Statement& s) {
+    int32_t start = c.slot;
+    int32_t end = c.program.at(0, 0, kHeaderEndIndex);
+    std::vector<int32_t> items, exits;
+    int32_t close = -1;
+    auto opAt = [&](int32_t k) { return opcodeOf(c.program.get(0, k, 0)); };
+    for (int32_t k = start + 1; k <= end && close < 0; ++k) {
+        int32_t op = opAt(k);
+        if (op == kOpMenu) {
+            do {
+                if (++k > end) return makeErrorCode(kErrMenuWithoutEnd);
+            } while (opAt(k) != kOpEndMenu && opAt(k) != kOpRepeatMenu);
+        } else if (op == kOpMenuItem || op == kOpExitMenu) {
+            std::vector<int32_t>& list = op == kOpMenuItem ? items : exits;
+            list.push_back(k);
+            if (list.size() >= 127) return makeErrorCode(kErrTooManyMenuItems);
+        } else if (op == kOpEndMenu || op == kOpRepeatMenu) {
+            close = k;
+        }
+    }
+    if (close < 0) return makeErrorCode(kErrMenuWithoutEnd);
+    bool repeats = opAt(close) == kOpRepeatMenu;
+    int32_t back = repeats ? start - 1 : close;
+    std::vector<std::pair<int32_t, int32_t>> links;  // slot, instruction word
+    for (int32_t k : items) links.emplace_back(k, makeWord(kOpMenuItem, back));
+    for (int32_t k : exits) links.emplace_back(k, makeWord(kOpExitMenu, close));
+    links.emplace_back(close, makeWord(repeats ? kOpRepeatMenu : kOpEndMenu, back));
+    for (auto [k, word] : links) {
+        c.claimed[static_cast<size_t>(k)] = 1;
+        if (close <= 0x7FFF) c.program.at(0, k, 0) = word;
+    }
+    if (close > 0x7FFF) return makeErrorCode(kErrMenuTooFar);
+    s.out[0] = makeWord(kOpMenu, static_cast<int32_t>(items.size()));
+    s.out[3] = close;
+    return fillOperands(s, 1, {col(1), col(2)});
+}
+
+// MENUITEM, EXITMENU, ENDMENU, REPEATMENU: their MENU wrote their word; only the text of an
+// item is added here.
+static int32_t menuStatement2(Compilation& c, Statement& s) {
+    if (!c.claimed[static_cast<size_t>(c.slot)]) return makeErrorCode(kErrMenuExpected);
+    int32_t* fields = &c.program.at(0, c.slot, 0);
+    for (int f = 1; f < kFields; ++f) fields[f] = 0;
+    if (s.k == kOpMenuItem) fields[1] = s.index(1) & 0xFFFF;
+    return 0;
+}
+
+static int32_t step2(Compilation&, Statement& s) {
+    int32_t object = s.type(1);
+    if (object == kTypePoint) return fillLayout(s, kOpStepPoint);
+    if (object == kTypeCircle) return fillLayout(s, kOpStepCircle);
+    return mismatch(object, kTypePoint);
+}
+
+static int32_t stepAlong2(Compilation&, Statement& s) {
+    int32_t object = s.type(1);
+    int32_t path = s.type(3);
+    int32_t op = 0;
+    if (object == kTypePoint && path == kTypeLine) op = kOpStepPointAlongLine;
+    else if (object == kTypeCircle && path == kTypeLine) op = kOpStepCircleAlongLine;
+    else if (object == kTypePoint && path == kTypeCircle) op = kOpStepPointAlongCircle;
+    else if (object == kTypeCircle && path == kTypeCircle) op = kOpStepCircleAlongCircle;
+    else return mismatch(object, kTypePoint);
+    return fillLayout(s, op);
+}
+
+// ============================================================================================
+// [SECTION] Statement table
+// ============================================================================================
+
+enum class Context : uint8_t { Any, Main, Procedure, Interaction, Animation, NotConstruction };
+
+using Rule = int32_t (*)(Compilation&, Statement&);
+
+struct Declaration {
+    int8_t token;
+    int8_t type;  // kTypeNone ends the list
+};
+
+struct StatementRule {
+    int32_t keyword;     // statement keyword code (combinations included)
+    int8_t m;            // position of the keyword in the line
+    int8_t minTokens;
+    int8_t maxTokens;
+    std::array<Declaration, 4> declare;  // first pass, before `first`
+    int32_t q;           // opcode (without the I-form flag) when `first` does not choose
+    uint8_t q1Mask;      // second pass: accepted first-pass opcodes q + bit; 0 not compared
+    Context context;     // second pass: blocks the statement may stand in
+    bool contextFirst;   // context checked before the first-pass opcode
+    bool copies;         // the instruction buffer goes into the slot
+    Rule first;          // nullptr: the declarations alone
+    Rule second;         // nullptr: the layout of the first-pass opcode
+};
+
+constexpr int8_t P = kTypePoint, L = kTypeLine, C = kTypeCircle, R = kTypeProcedure;
+constexpr auto A = Context::Any;
+
+// Sorted by keyword, then position.
+constexpr StatementRule kStatements[] = {
+    // kw  m  min max  declarations                 q    mask  context        ctx1st copies first             second
+    {1,   0, 4, 20, {{{1, P}}},                     1,   1,    A,             false, true, nullptr,          nullptr},
+    {2,   0, 6, 20, {{{1, L}}},                     2,   1,    A,             false, true, nullptr,          nullptr},
+    {2,   1, 4, 20, {{{0, L}, {2, P}, {3, P}}},     12,  1,    A,             false, true, nullptr,          nullptr},
+    {3,   0, 5, 20, {{{1, L}}},                     3,   1,    A,             false, true, nullptr,          nullptr},
+    {3,   1, 5, 20, {{{0, L}, {2, P}, {3, L}}},     15,  1,    A,             false, true, nullptr,          nullptr},
+    {4,   0, 5, 20, {{{1, C}}},                     4,   1,    A,             false, true, nullptr,          nullptr},
+    {4,   1, 4, 20, {{{0, C}, {2, P}}},             24,  0x03, A,             false, true, circleFrom1,      circleFrom2},
+    {5,   1, 3, 3,  {},                             5,   0,    A,             false, true, copy1,            copy2},
+    {8,   1, 4, 20, {{{0, P}, {2, L}, {3, L}}},     8,   1,    A,             false, true, nullptr,          nullptr},
+    {8,   2, 5, 20, {{{0, P}, {1, P}}},             19,  0x07, A,             false, true, crossTwo1,        crossTwo2},
+    {9,   1, 4, 20, {{{0, P}, {2, P}, {3, P}}},     9,   1,    A,             false, true, nullptr,          nullptr},
+    {10,  0, 3, 20, {{{1, C}, {2, P}}},             10,  1,    A,             false, true, nullptr,          nullptr},
+    {11,  0, 2, 2,  {{{1, L}}},                     11,  1,    A,             false, true, nullptr,          nullptr},
+    {13,  1, 4, 20, {{{0, L}}},                     13,  0x03, A,             false, true, midline1,         midline2},
+    {16,  2, 5, 20, {{{0, L}, {1, L}, {3, P}, {4, C}}}, 16, 1, A,             false, true, nullptr,          nullptr},
+    {17,  1, 5, 20, {{{0, P}, {2, P}, {3, P}}},     17,  1,    A,             false, true, nullptr,          nullptr},
+    {18,  1, 5, 20, {{{0, P}, {2, P}, {3, L}}},     18,  1,    A,             false, true, nullptr,          nullptr},
+    {22,  2, 4, 20, {{{0, P}, {1, P}, {3, C}}},     22,  1,    A,             false, true, nullptr,          nullptr},
+    {26,  1, 4, 20, {{{0, C}}},                     26,  0x21, A,             false, true, arc1,             arc2},
+    {27,  2, 6, 20, {{{0, L}, {1, P}, {3, P}}},     27,  1,    A,             false, true, nullptr,          nullptr},
+    {28,  0, 4, 20, {{{1, P}, {2, P}, {3, P}}},     28,  1,    A,             false, true, nullptr,          nullptr},
+    {29,  0, 2, 20, {{{1, C}}},                     29,  1,    A,             false, true, nullptr,          nullptr},
+    {30,  0, 1, 20, {},                             28,  0x03, A,             false, true, fill1,            nullptr},
+    {32,  0, 3, 3,  {{{1, L}, {2, L}}},             32,  1,    A,             false, true, nullptr,          nullptr},
+    {33,  0, 2, 20, {{{1, P}}},                     33,  1,    A,             false, true, nullptr,          nullptr},
+    {34,  0, 2, 20, {{{1, L}}},                     34,  1,    A,             false, true, markLine1,        markLine2},
+    {35,  0, 1, 20, {},                             35,  0x03, A,             false, true, markAngle1,       nullptr},
+    {38,  0, 2, 20, {{{1, L}}},                     38,  1,    A,             false, true, markLine1,        markLine2},
+    {39,  0, 1, 20, {},                             39,  0x03, A,             false, true, markNumberAngle1, nullptr},
+    {45,  0, 2, 20, {{{1, R}}},                     45,  0,    A,             false, true, nullptr,          call2},
+    {46,  0, 2, 20, {{{1, R}}},                     46,  0,    A,             false, true, nullptr,          call2},
+    {47,  0, 2, 20, {{{1, R}}},                     47,  0,    A,             false, true, nullptr,          call2},
+    {48,  0, 2, 20, {{{1, R}}},                     48,  0,    A,             false, true, nullptr,          call2},
+    {49,  0, 1, 2,  {},                             49,  1,    Context::Procedure, true, true, nullptr,     nullptr},
+    {52,  0, 2, 20, {},                             52,  1,    Context::Interaction, false, true, pointList1, pointList2},
+    {53,  0, 4, 4,  {{{1, P}}},                     53,  0x03, Context::Interaction, false, true, clickAlong1, clickAlong2},
+    {55,  0, 2, 20, {},                             55,  1,    Context::Animation, false, true, pointList1,  pointList2},
+    {57,  0, 2, 20, {},                             57,  0,    Context::Main, true, false, header1,         header2},
+    {58,  0, 2, 2,  {},                             58,  0,    Context::Main, true, false, header1,         header2},
+    {59,  0, 2, 2,  {},                             59,  0,    Context::Main, true, false, header1,         header2},
+    {65,  0, 1, 2,  {},                             65,  1,    A,             false, true, nullptr,          nullptr},
+    {66,  0, 3, 5,  {},                             66,  1,    Context::Main, true, true,  nullptr,          nullptr},
+    {67,  0, 3, 3,  {},                             67,  1,    Context::Main, true, true,  nullptr,          nullptr},
+    {68,  0, 5, 5,  {},                             68,  1,    A,             false, true, nullptr,          nullptr},
+    {72,  0, 2, 5,  {},                             72,  1,    A,             false, true, text1,            nullptr},
+    {73,  0, 2, 2,  {},                             73,  1,    A,             false, true, text1,            nullptr},
+    {76,  0, 2, 2,  {},                             76,  1,    A,             false, true, nullptr,          nullptr},
+    {77,  0, 2, 2,  {},                             77,  1,    A,             false, true, nullptr,          nullptr},
+    {80,  0, 1, 20, {},                             80,  1,    Context::NotConstruction, true, true, nullptr, defaults2},
+    {81,  0, 1, 20, {},                             81,  1,    Context::NotConstruction, true, true, nullptr, toolDefaults2},
+    {88,  0, 1, 20, {},                             88,  1,    Context::Main, false, true, nullptr,         menu2},
+    {89,  0, 2, 2,  {},                             89,  1,    Context::Main, true, false, text1,           menuStatement2},
+    {90,  0, 1, 1,  {},                             90,  1,    Context::Main, true, false, nullptr,         menuStatement2},
+    {91,  0, 1, 1,  {},                             91,  1,    Context::Main, true, false, nullptr,         menuStatement2},
+    {92,  0, 1, 1,  {},                             92,  1,    Context::Main, true, false, nullptr,         menuStatement2},
+    {97,  0, 4, 20, {},                             97,  0x03, Context::Animation, true, true, step1,       step2},
+    {98,  0, 4, 6,  {},                             102, 0x0F, Context::Animation, true, true, stepAlong1,  stepAlong2},
+    {128, 0, 1, 2,  {},                             128, 0x05, A,             false, true, wait1,            nullptr},
+    {129, 0, 1, 2,  {},                             129, 0x05, A,             false, true, wait1,            nullptr},
+    {255, 0, 1, 20, {},                             255, 1,    A,             false, true, nullptr,          nullptr},
+};
+static_assert(std::is_sorted(std::begin(kStatements), std::end(kStatements),
+                             [](const StatementRule& a, const StatementRule& b) {
+                                 return a.keyword < b.keyword || (a.keyword == b.keyword && a.m < b.m);
+                             }));
+
+// First row of each statement keyword, -1 for keywords that are no statement.
+constexpr std::array<int16_t, 256> statementIndex() {
+    std::array<int16_t, 256> index{};
+    for (auto& i : index) i = -1;
+    for (size_t i = std::size(kStatements); i-- > 0;)
+        index[static_cast<size_t>(kStatements[i].keyword)] = static_cast<int16_t>(i);
+    return index;
+}
+constexpr std::array<int16_t, 256> kStatementIndex = statementIndex();
+
+// The row for keyword k at position m; nullptr when the statement does not allow m.
+static const StatementRule* findStatement(int32_t k, int m) {
+    if (k < 0 || k > 255 || kStatementIndex[static_cast<size_t>(k)] < 0) return nullptr;
+    for (size_t i = static_cast<size_t>(kStatementIndex[static_cast<size_t>(k)]);
+         i < std::size(kStatements) && kStatements[i].keyword == k; ++i)
+        if (kStatements[i].m == m) return &kStatements[i];
+    return nullptr;
+}
+
+static bool allowedIn(Context context, int32_t kind) {
+    switch (context) {
+        case Context::Any: return true;
+        case Context::Main: return kind == kKindMain;
+        case Context::Procedure: return kind != kKindMain;
+        case Context::Interaction: return kind == kKindInteraction;
+        case Context::Animation: return kind == kKindAnimation;
+        case Context::NotConstruction: return kind != kKindConstruction;
+    }
+    return false;
+}
+
+static bool acceptsFirstPass(const StatementRule& rule, const Statement& s) {
+    if (rule.q1Mask == 0) return true;
+    int32_t offset = (s.q1 & (kOpcodeMask | kIFormFlag)) - s.t - rule.q;
+    return offset >= 0 && offset < 8 && (rule.q1Mask >> offset & 1) != 0;
+}
+
+// ============================================================================================
+// [SECTION] Line analysis and line compilation
+// ============================================================================================
+
+// Recognises a line and finds its statement row; shared by both passes.
+static int32_t statementOf(Compilation& c, std::string_view line, Statement& s, int32_t keywordError,
+                           const StatementRule*& rule) {
+    if (int32_t r = recognise(c, line, s, keywordError)) return r;
+    if (s.k == kKeywordAlong) return makeErrorCode(kErrKeywordPosition, 0);
+    rule = findStatement(s.k, s.m);
+    if (rule == nullptr) return makeErrorCode(kErrKeywordPosition, s.m + 1);
+    return 0;
+}
+
+int32_t analyseLine(Compilation& c, std::string_view line) {
+    if (!c.program.contains(c.block, c.slot)) return 0;
+    Statement s;
+    const StatementRule* rule = nullptr;
+    if (int32_t r = statementOf(c, line, s, kErrKeywordAsArgument, rule)) return r;
+    if (s.v < rule->minTokens) return makeErrorCode(kErrTooFewArguments);
+    if (s.v > rule->maxTokens) return makeErrorCode(kErrTooManyArguments);
+    for (const Declaration& d : rule->declare) {
+        if (d.type == kTypeNone) break;
+        if (int32_t e = declare(c, s, d.token, d.type)) return e;
+    }
+    s.q = s.t + rule->q;
+    if (rule->first != nullptr)
+        if (int32_t e = rule->first(c, s)) return e;
+    c.program.at(c.block, c.slot, 0) = s.q;
+    return 0;
+}
+
+int32_t compileLine(Compilation& c, std::string_view line, int32_t& keyword) {
+    keyword = 0;
+    if (!c.program.contains(c.block, c.slot)) return 0;
+    Statement s;
+    s.q1 = c.program.at(c.block, c.slot, 0);
+    s.kind = c.block == 0 ? kKindMain : c.program.at(c.block, 0, kHeaderKind);
+    const StatementRule* rule = nullptr;
+    if (int32_t r = statementOf(c, line, s, kErrInvalidArgument, rule)) return r;
+    keyword = s.k;
+    if (rule->contextFirst && !allowedIn(rule->context, s.kind))
+        return makeErrorCode(kErrIllegalInstruction, s.kind);
+    if (!acceptsFirstPass(*rule, s)) return makeErrorCode(kErrPassMismatch);
+    if (!rule->contextFirst && !allowedIn(rule->context, s.kind))
+        return makeErrorCode(kErrIllegalInstruction, s.kind);
+    int32_t r = rule->second ? rule->second(c, s) : fillLayout(s, opcodeOf(s.q1));
+    if (r != 0) return r;
+    if (rule->copies) std::memcpy(&c.program.at(c.block, c.slot, 0), s.out.data(), sizeof(int32_t) * kFields);
+    return 0;
+}
+
+}  // namespace plxc

@@ -1,0 +1,374 @@
+// tokens.cpp - cutting a script line into tokens, the keyword table, and the values of
+// number and colour literals.
+//
+// A line is bytes; comparisons are bytewise and only "a".."z" are upper-cased. Nothing here
+// can fail: every byte string gives tokens and every token a word. Reading a number never
+// traps: overflow gives an infinity, which the encoders then reject as out of range.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "compiler/internal.h"
+
+namespace plxc {
+
+// ---- Cutting ----------------------------------------------------------------------------------
+
+static bool isSeparator(char c) { return c == ' ' || c == ',' || c == '='; }
+
+bool nextToken(std::string_view line, size_t& pos, std::string_view& token) {
+    while (pos < line.size()) {
+        size_t start = pos;
+        size_t end;
+        char c = line[start];
+        if (c == '"' || c == '(') {
+            // Quoted text or colour triple: up to and including the closing byte, if any.
+            size_t close = line.find(c == '"' ? '"' : ')', start + 1);
+            end = close == std::string_view::npos ? line.size() : close + 1;
+        } else {
+            end = start;
+            while (end < line.size() && !isSeparator(line[end])) ++end;
+        }
+        pos = end + 1;  // the byte after a token is skipped, whatever it is
+        if (end > start) {
+            token = line.substr(start, end - start);
+            return true;
+        }
+    }
+    return false;
+}
+
+// ---- Keywords ---------------------------------------------------------------------------------
+
+struct Keyword {
+    std::string_view text;
+    int32_t code;
+};
+
+constexpr int32_t kIForm = kIFormFlag;
+
+// Sorted bytewise for the binary search; several spellings may share one code.
+constexpr Keyword kKeywords[] = {
+    {"ADVANCEON",       18},
+    {"ADVANCETO",       17},
+    {"ALONG",           102},
+    {"ANIMATE",         48},
+    {"ANIMATION",       59},
+    {"ARC",             26},
+    {"BISECTOR",        13},
+    {"CALL",            48},
+    {"CIRCLE",          4},
+    {"CIRCLEEND",       22},
+    {"CIRCLEND",        22},
+    {"CLICKABLE",       52},
+    {"CLS",             65},
+    {"CONSTRUCT",       48},
+    {"CONSTRUCTION",    57},
+    {"COPY",            5},
+    {"CROSS",           8},
+    {"DEFAULT",         100},
+    {"DEFAULTS",        80},
+    {"END",             255},
+    {"ENDCIRCLE",       22},
+    {"ENDMENU",         91},
+    {"EXITMENU",        90},
+    {"FAST",            45},
+    {"FILL",            30},
+    {"FILLCIRCLE",      29},
+    {"FILLTRIANGLE",    28},
+    {"FRAME",           77},
+    {"FRAMESPEED",      77},
+    {"IADVANCEON",      kIForm + 18},
+    {"IADVANCETO",      kIForm + 17},
+    {"IARC",            kIForm + 26},
+    {"IBISECTOR",       kIForm + 13},
+    {"ICIRCLE",         kIForm + 4},
+    {"ICIRCLEEND",      kIForm + 22},
+    {"ICIRCLEND",       kIForm + 22},
+    {"ICROSS",          kIForm + 8},
+    {"IENDCIRCLE",      kIForm + 22},
+    {"ILINE",           kIForm + 2},
+    {"ILINEPOLAR",      kIForm + 3},
+    {"IMIDDLE",         kIForm + 9},
+    {"IMIDLINE",        kIForm + 13},
+    {"IMOVECIRCLE",     kIForm + 10},
+    {"INTERACT",        48},
+    {"INTERACTION",     58},
+    {"IPOINT",          kIForm + 1},
+    {"ISTARTLINE",      kIForm + 27},
+    {"ITANGENT",        kIForm + 16},
+    {"LINE",            2},
+    {"LINEPOLAR",       3},
+    {"MARKANGLE",       35},
+    {"MARKLINE",        34},
+    {"MARKNANGLE",      39},
+    {"MARKNLINE",       38},
+    {"MARKNUMBERANGLE", 39},
+    {"MARKNUMBERLINE",  38},
+    {"MARKPOINT",       33},
+    {"MENU",            88},
+    {"MENUITEM",        89},
+    {"MIDDLE",          9},
+    {"MIDLINE",         13},
+    {"MOVECIRCLE",      10},
+    {"ORDERLINES",      32},
+    {"PACE",            46},
+    {"POINT",           1},
+    {"REPEAT",          49},
+    {"REPEATMENU",      92},
+    {"REVERT",          11},
+    {"SCREEN",          66},
+    {"SLOW",            47},
+    {"SPEED",           76},
+    {"STARTLINE",       27},
+    {"STEP",            97},
+    {"TANGENT",         16},
+    {"TEXT",            72},
+    {"TEXTWINDOW",      68},
+    {"TITLE",           73},
+    {"TOOL",            47},
+    {"TOOLDEFAULTS",    81},
+    {"TOOLS",           47},
+    {"TRACE",           55},
+    {"TWINDOW",         68},
+    {"WAIT",            128},
+    {"WAITALWAYS",      129},
+    {"WINDOW",          67},
+};
+static_assert(std::size(kKeywords) == 85);
+static_assert(std::is_sorted(std::begin(kKeywords), std::end(kKeywords),
+                             [](const Keyword& a, const Keyword& b) { return a.text < b.text; }));
+
+constexpr size_t longestKeyword() {
+    size_t n = 0;
+    for (const Keyword& k : kKeywords) n = std::max(n, k.text.size());
+    return n;
+}
+constexpr size_t kLongestKeyword = longestKeyword();
+
+static char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+int32_t keywordCode(std::string_view token) {
+    if (token.empty() || static_cast<unsigned char>(token[0]) < 'A') return -1;
+    if (token.size() > kLongestKeyword) return 0;
+    char buffer[kLongestKeyword];
+    for (size_t i = 0; i < token.size(); ++i) buffer[i] = upper(token[i]);
+    std::string_view key(buffer, token.size());
+    auto it = std::lower_bound(std::begin(kKeywords), std::end(kKeywords), key,
+                               [](const Keyword& k, std::string_view s) { return k.text < s; });
+    return (it != std::end(kKeywords) && it->text == key) ? it->code : 0;
+}
+
+// ---- Numbers ----------------------------------------------------------------------------------
+
+double roundHalfEven(double v) {
+    double f = std::floor(v);
+    double d = v - f;
+    if (d < 0.5) return f;
+    if (d > 0.5) return f + 1;
+    return std::fmod(f, 2.0) == 0 ? f : f + 1;
+}
+
+static int digitValue(char c) {
+    char u = upper(c);
+    if (u >= '0' && u <= '9') return u - '0';
+    if (u >= 'A' && u <= 'Z') return u - 'A' + 10;
+    return 99;
+}
+
+// Digits of `base` from the start of `text`, up to the first byte that is no such digit.
+static double radixValue(std::string_view text, int base) {
+    double value = 0;
+    for (char c : text) {
+        int d = digitValue(c);
+        if (d >= base) break;
+        value = value * base + d;
+    }
+    return value;
+}
+
+static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// A decimal number with optional sign, fraction and exponent, read as far as it goes.
+static double decimalValue(std::string_view s) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+    size_t start = i;
+    size_t firstSignificant = std::string_view::npos;  // position of the first non-zero digit
+    size_t point = std::string_view::npos;
+    size_t digits = 0;
+    for (; i < s.size(); ++i) {
+        if (isDigit(s[i])) {
+            ++digits;
+            if (s[i] != '0' && firstSignificant == std::string_view::npos) firstSignificant = i;
+        } else if (s[i] == '.' && point == std::string_view::npos) {
+            point = i;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0) return 0;
+    size_t mantissaEnd = i;
+    size_t end = i;
+    long long exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t j = i + 1;
+        bool expNegative = false;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) expNegative = s[j++] == '-';
+        if (j < s.size() && isDigit(s[j])) {
+            for (; j < s.size() && isDigit(s[j]); ++j)
+                exponent = std::min(exponent * 10 + (s[j] - '0'), 1000000000LL);
+            if (expNegative) exponent = -exponent;
+            end = j;
+        }
+    }
+    if (firstSignificant == std::string_view::npos) return negative ? -0.0 : 0.0;
+    std::string_view span = s.substr(start, end - start);
+    if (span[0] == '+') span.remove_prefix(1);
+    double value = 0;
+    auto [ptr, ec] = std::from_chars(span.data(), span.data() + span.size(), value,
+                                     std::chars_format::general);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range) {
+        // Decimal magnitude: digits before the point from the first significant one.
+        size_t intEnd = point == std::string_view::npos ? mantissaEnd : point;
+        long long magnitude = firstSignificant < intEnd
+                                  ? static_cast<long long>(intEnd - firstSignificant)
+                                  : -static_cast<long long>(firstSignificant - point - 1);
+        value = magnitude + exponent > 0 ? HUGE_VAL : 0.0;
+    }
+    return negative ? -value : value;
+}
+
+double numberValue(std::string_view text) {
+    size_t blanks = 0;
+    while (blanks < text.size() && text[blanks] == ' ') ++blanks;
+    text.remove_prefix(blanks);
+    if (text.size() >= 2 && text[0] == '&') {
+        char b = upper(text[1]);
+        if (b == 'H') return radixValue(text.substr(2), 16);
+        if (b == 'O') return radixValue(text.substr(2), 8);
+        if (b == 'B') return radixValue(text.substr(2), 2);
+    }
+    return decimalValue(text);
+}
+
+// (r, g, b): every "(" and ")" at both ends removed, parts cut like tokens.
+static double colourTriple(std::string_view text) {
+    while (!text.empty() && (text.front() == '(' || text.front() == ')')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == '(' || text.back() == ')')) text.remove_suffix(1);
+    const double scale[3] = {65536, 256, 1};
+    double value = 0;
+    size_t pos = 0;
+    std::string_view part;
+    for (int i = 0; i < 3 && nextToken(text, pos, part); ++i)
+        value += roundHalfEven(numberValue(part)) * scale[i];
+    return value;
+}
+
+double colourNumber(std::string_view text) {
+    if (text.empty()) return 0;
+    if (text.size() >= 2 && text[0] == '0' && upper(text[1]) == 'X')
+        return radixValue(text.substr(2), 16);
+    if (text[0] == '(') return colourTriple(text);
+    if (upper(text.back()) == 'H' && isDigit(text[0]))
+        return radixValue(text.substr(0, text.size() - 1), 16);
+    return roundHalfEven(numberValue(text));
+}
+
+// ---- Encoders ---------------------------------------------------------------------------------
+
+static bool fitsInt32(double v) { return v >= -2147483648.0 && v <= 2147483647.0; }
+
+bool encodeNumber(Enc enc, std::string_view text, int32_t& out) {
+    double v = 0;
+    switch (enc) {
+        case Enc::Fx: v = roundHalfEven(numberValue(text) * 65536.0); break;
+        case Enc::Ang: v = roundHalfEven(numberValue(text) * 256.0); break;
+        case Enc::Iang: v = roundHalfEven(numberValue(text)) * 256.0; break;
+        case Enc::Int: v = roundHalfEven(numberValue(text)); break;
+        case Enc::Floor: v = std::floor(numberValue(text)); break;
+        case Enc::Floor256: v = std::floor(numberValue(text) * 256.0); break;
+        case Enc::Col: {
+            // Colours may be written up to 0xFFFFFFFF; such a value wraps to its 32 bits.
+            v = colourNumber(text);
+            if (!(v >= -2147483648.0 && v <= 4294967295.0)) return false;
+            out = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(v)));
+            return true;
+        }
+        case Enc::None:
+        case Enc::Idx:
+        case Enc::Str: out = 0; return true;
+    }
+    if (!fitsInt32(v)) return false;  // also NaN
+    out = static_cast<int32_t>(v);
+    return true;
+}
+
+// ---- Classifying and recognising --------------------------------------------------------------
+
+// Token word of one token (see compiler.h); strips the quotes of a literal string in place.
+static int32_t classifyToken(const Compilation& c, std::string_view& token) {
+    unsigned char first = static_cast<unsigned char>(token[0]);
+    if (first < 'A') {
+        if (isDigit(token[0]) || first == '&' || first == '(' || first == '-') return kTypeLiteralNumber;
+        if (first != '"') return kCommentWord;
+        while (!token.empty() && token.front() == '"') token.remove_prefix(1);
+        while (!token.empty() && token.back() == '"') token.remove_suffix(1);
+        auto it = c.strings.find(token);
+        return it == c.strings.end() ? kNewStringWord : (it->second << 16) | kTypeLiteralString;
+    }
+    int32_t code = keywordCode(token);
+    if (code > 0) return ((code & 0xFFFF) << 16) | kTypeKeyword;
+    auto it = c.names.find(token);
+    return it == c.names.end() ? kTypeNone : it->second;
+}
+
+// The keyword combinations that may follow the statement keyword at token 2.
+static int32_t combinedKeyword(int32_t first, int32_t second) {
+    if (second == kKeywordAlong && first == kKeywordClickable) return kKeywordClickableAlong;
+    if (second == kKeywordAlong && first == kKeywordStep) return kKeywordStepAlong;
+    if (first == kKeywordCall && second >= kOpCallFast && second <= kOpCallSlow) return second;
+    return 0;
+}
+
+int32_t recognise(const Compilation& c, std::string_view line, Statement& s,
+                  int32_t secondKeywordError) {
+    static constexpr std::string_view kMinusOne = "-1";
+    size_t pos = 0;
+    std::string_view token;
+    int n = 0;
+    int32_t keyword = 0;
+    while (nextToken(line, pos, token)) {
+        if (n >= kMaxTokens) return makeErrorCode(kErrTooManyArguments);
+        int32_t word = classifyToken(c, token);
+        if (word == kCommentWord) break;
+        if (typeOfWord(word) == kTypeKeyword) {
+            int32_t code = indexOfWord(word) & 0xFFFF;
+            if (code == kKeywordDefault) {
+                token = kMinusOne;
+                word = kTypeLiteralNumber;
+            } else if (keyword == 0) {
+                keyword = code;
+                s.m = n;
+            } else if (s.m == 0 && n == 2 && combinedKeyword(keyword, code) != 0) {
+                keyword = combinedKeyword(keyword, code);
+            } else {
+                return makeErrorCode(secondKeywordError, n + 1);
+            }
+        }
+        s.text[static_cast<size_t>(n)] = token;
+        s.word[static_cast<size_t>(n)] = word;
+        ++n;
+    }
+    s.v = n;
+    if (n == 0) return 255;
+    if (keyword == 0 || s.m > 2) return makeErrorCode(kErrNoKeyword);
+    s.t = keyword & kIFormFlag;
+    s.k = keyword & kOpcodeMask;
+    return 0;
+}
+
+}  // namespace plxc
