@@ -277,6 +277,13 @@ void convertInto(SDL_Surface* surface, const uint16_t* pixels, int width, int he
 // ---- The backend's operations ----------------------------------------------------------------
 
 bool start(const BackendOptions& options, std::string& error) {
+#if defined(__unix__) && !defined(__APPLE__)
+    // No X or Wayland display named and no driver asked for: do not even probe.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        error = "no display";
+        return false;
+    }
+#endif
     // Titles with non-ASCII characters reach the window manager only with a character locale.
     std::setlocale(LC_CTYPE, "");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // Ctrl+C in the console still ends the program

@@ -341,3 +341,26 @@ TEST(HeadlessScreen, UnwritablePicturesAreReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without a display the window backend must not be chosen, not even SDL's invisible drivers.
+TEST(DisplayChoice, NoDisplayMeansHeadless) {
+    for (const char* driver : {"", "offscreen", "dummy"}) {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        if (*driver) setenv("SDL_VIDEODRIVER", driver, 1);
+        else unsetenv("SDL_VIDEODRIVER");
+        std::string error;
+        ASSERT_TRUE(displayConfigure(BackendOptions{}, error)) << driver << ": " << error;
+        EXPECT_STREQ(displayBackendName(), "headless") << driver;
+        ASSERT_TRUE(displayOpen(8, 8)) << driver;
+        displaySleep(1000);
+        EXPECT_DOUBLE_EQ(displayTimer(), 1.0) << driver << ": the virtual clock";
+        displayShutdown();
+        EXPECT_STREQ(displayBackendName(), "");
+    }
+    unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
