@@ -84,7 +84,8 @@ PLX_API Line PLX_MAKELINEPOLAR(const Point* p, const double* a);
 PLX_API Line PLX_MAKERIGHTANGLE(const Point* p, const Line* l);
 /* Line through p whose direction angle is l's plus *a; colour of p, default style and width. */
 PLX_API Line PLX_MAKEANGLE(const Point* p, const Line* l, const double* a);
-/* The point *d away from p, moving parallel to l in its sense; attributes of p. */
+/* The point *d away from p, moving parallel to l in its sense; attributes of p. A line without
+ * direction leaves p where it is. */
 PLX_API Point PLX_ADVANCEONLINE(const Point* p, const Line* l, const double* d);
 /* The point *d away from p toward q; undefined when p and q coincide; attributes of p. */
 PLX_API Point PLX_ADVANCETOPOINT(const Point* p, const Point* q, const double* d);
@@ -104,8 +105,9 @@ PLX_API double PLX_ANGLE(const Line* l1, const Line* l2);
  * colour and width of p. */
 PLX_API Circle PLX_MAKEARC(const Point* z, const Point* p, const double* span);
 /* Completes the rectangle a, b, b2, a2 of height *h over ab, on the clockwise side of a -> b
- * for h > 0; writes x and y of a2 (colour and width of a) and b2 (of b). Returns 0, -65536 for
- * an undefined point (a2, b2 get x = y = PLX_UNDEFINED). */
+ * for h > 0; writes x, y, colour and width of a2 (from a) and b2 (from b), never their shape.
+ * Returns 0; -65536 for an undefined point and -1 when a and b coincide, and then a2 and b2
+ * get x = y = PLX_UNDEFINED and keep their other fields. */
 PLX_API int32_t PLX_RECTOVER(const Point* a, const Point* b, const double* h, Point* a2,
                              Point* b2);
 /* Vectorial form of an equation: anchor (0, intercept) and direction (1, slope); a vertical
@@ -125,8 +127,9 @@ PLX_API int32_t PLX_LINECIRCLECROSS(const Line* l, const Circle* k, Point* p1, P
  * (clockwise side on the screen), p2 on the left; touching circles give 1 with p2 a copy of
  * p1. Returns 0, 1 or 2. Outputs carry k1's colour and width. Concentric circles give 0. */
 PLX_API int32_t PLX_CIRCLECROSS(const Circle* k1, const Circle* k2, Point* p1, Point* p2);
-/* Real roots of qa·t² + qb·t + qc = 0: 2 (r1 the larger-numerator root (-qb + √D) / 2qa, r2
- * the other), 1 (double root in r1) or 0; outputs not reached are left untouched. */
+/* Real roots of qa·t² + qb·t + qc = 0: 2 (r1 = (-qb + √D) / 2qa, r2 = (-qb - √D) / 2qa),
+ * 1 (the double root in r1) or 0; outputs not reached are left untouched. qa = 0 is not a
+ * quadratic and gives 0. */
 PLX_API int32_t PLX_SOLVEEQUATION2(const double* qa, const double* qb, const double* qc,
                                    double* r1, double* r2);
 /* Orders a and b along l (the one met first travelling along l first). Returns 0; -1 when
