@@ -45,7 +45,7 @@ geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 "$helper" title "$window" >"$out/title.txt"
 grep -qx "_NET_WM_NAME Fenêtre réelle – Plexida" "$out/title.txt" || fail "title: $(cat "$out/title.txt")"
 grep -qx "WM_NAME Fenêtre réelle – Plexida" "$out/title.txt" || fail "WM_NAME: $(cat "$out/title.txt")"
-"$helper" icon "$window" | grep -qx "icon 16 x 16" || fail "no 16 x 16 icon"
+"$helper" icon "$window" | grep -qx "icon 32 x 32" || fail "no 32 x 32 icon"
 
 # Keys: ordinary, control and extended ones.
 xdotool windowfocus --sync "$window"
@@ -99,6 +99,15 @@ checks=(
   "196,136=FF00FF" "205,145=FF00FF" "195,145=FFFFFF" "206,146=FFFFFF" "196,135=00FF00"
   "600,400=FF00FF" "1000,800=FF00FF"
 )
+# Text: a line in each font (sans at x 10, greek at x 330; tops 90, 108, 130, 160, 198, 244 for
+# the sizes 12 to 64) leaves black ink in its cell, four window pixels per framebuffer pixel.
+top=90
+for size in 12 16 24 32 40 64; do
+  bottom=$(( (top + size) * 2 - 1 ))
+  checks+=("20,$((top * 2)),639,$bottom=000000>=$((size * 8))")
+  checks+=("660,$((top * 2)),1279,$bottom=000000>=$((size * 8))")
+  top=$((top + size + 6))
+done
 "$helper" check "$out/screenshot.png" "${checks[@]}" || fail "screenshot pixels"
 
 # A window manager's close button: the program ends by itself with status 0.

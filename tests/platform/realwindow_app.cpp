@@ -1,7 +1,7 @@
 // realwindow_app.cpp - a small program on the display layer for the real-window test.
 //
-// Opens the window (title with non-ASCII letters, a 16 x 16 icon), draws colour patches and
-// text in the twelve built-in fonts, then waits for input and prints one line per event word:
+// Opens the window (title with non-ASCII letters, the application icon), draws colour patches
+// and text in the twelve built-in fonts, then waits for input and prints one line per event word:
 //   ready                      once the first picture is on the screen
 //   key B0 [B1] word W         a key (bytes in decimal)
 //   click X Y B word W         a click in framebuffer pixels; a 5 x 5 magenta square is drawn
@@ -15,7 +15,10 @@
 #include <string>
 
 #include "animation/input.h"
+#include "drawing/fonts.h"
+#include "drawing/settings.h"
 #include "platform/display.h"
+#include "plexida.h"
 
 namespace {
 
@@ -41,15 +44,19 @@ void drawPatches() {
     fillRect(260, 20, 309, 69, 0x0821);
 }
 
-void setIcon() {
-    uint8_t icon[4 + 16 * 16 * 4];
-    uint16_t header[2] = {16 << 3 | 4, 16};
-    std::memcpy(icon, header, 4);
-    for (int i = 0; i < 16 * 16; ++i) {
-        uint32_t c = (i / 16 + i % 16) % 2 ? 0x0000B0 : 0xFF00FF;
-        std::memcpy(icon + 4 + i * 4, &c, 4);
+// A line in each of the twelve fonts: sans on the left, greek on the right, black on the
+// page (the mask colour as back colour leaves the page showing through).
+void drawFonts() {
+    uint8_t* screen = nullptr;
+    const uint32_t ink = 0, back = 0xFF00FF;
+    for (int family = 0; family < 2; ++family) {
+        int32_t x = family ? 330 : 10, y = 90;
+        for (int size : kFontSizes) {
+            const char* text = family ? "abgdpqw" : "Plx \xB0 Ag";
+            PLXD_PRINT(&screen, text, &builtinFont(family == 1, size), &x, &y, &ink, &back);
+            y += size + 6;
+        }
     }
-    displaySetIcon(icon);
 }
 
 void report(int32_t event) {
@@ -86,8 +93,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open the window\n");
         return 2;
     }
-    setIcon();
+    PLX_INIT();
+    displaySetIcon(static_cast<const uint8_t*>(settings.iconHandle));
     drawPatches();
+    drawFonts();
     displayPresent();
     std::printf("ready\n");
     std::fflush(stdout);
