@@ -10,6 +10,9 @@
 
 #include "runtime/run_driver.h"
 
+#include "platform/display.h"
+#include "runtime/interpreter.h"
+
 namespace {
 
 // The result for arguments a C caller got wrong, as the compiling routines give it.
@@ -60,10 +63,10 @@ int32_t runScript(const std::vector<std::string>& lines, std::vector<int32_t>& e
     int32_t result = compileScript(lines, context, errorCodes, errorLines);
     if (result != 0) return result;
     createObjectStores(context);
-    // NOT WIRED YET: the interpreter does not exist so far, so a script that compiles is not
-    // run and its result is 0. The interpreter plugs in here: run block 0 with pace 0, no page
-    // and caller reference 0, take the snapshot of the screen as the lesson leaves it
-    // (displayTakeSnapshot), show the closing logo for 2000 ms and return the interpreter's result.
+    // The main program at pace 0 with no page yet; the window opens at its first drawing.
+    result = runMainProgram(context);
+    displayTakeSnapshot();  // the screen as the lesson leaves it, before the closing logo
+    showClosingLogo();
     return result;
 }
 

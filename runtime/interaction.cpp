@@ -1,0 +1,355 @@
+// interaction.cpp - INTERACTION and ANIMATION procedures between their passes.
+//
+// [SECTION] Declarations read in advance
+// [SECTION] INTERACTION: picking and dragging
+// [SECTION] ANIMATION: steps and trails
+//
+// An INTERACTION lets the user drag its clickable points: a press less than 7 pixels from a
+// point (in x and in y) grabs it, freely or along its guiding line or circle, and the body
+// rebuilds the figure from the new positions every pass. An ANIMATION moves its stepped points
+// and circles by fixed amounts per frame and leaves trails of its traced points. Mouse
+// positions are window pixels, which equal page pixels since the page lies at (0, 0).
+#include <algorithm>
+#include <cmath>
+
+#include "animation/input.h"
+#include "constructions/constructions.h"
+#include "drawing/draw.h"
+#include "platform/display.h"
+#include "runtime/machine.h"
+
+namespace {
+
+constexpr int32_t kGrabDistance = 7;  // a press grabs a point closer than this in x and in y
+constexpr int32_t kPathFree = 0;
+constexpr int32_t kPathLine = 2;
+constexpr int32_t kPathCircle = 3;
+constexpr int32_t kPollSleepMillis = 10;
+
+double fixedValue(int32_t field) { return double(field) / 65536.0; }
+
+// ---- [SECTION] Declarations read in advance -----------------------------------------------
+
+// Calls `visit` for every instruction of the procedure's body.
+template <typename Visit>
+void forEachInstruction(Run& run, const Frame& frame, Visit visit) {
+    for (int32_t s = frame.firstSlot; s <= frame.endIndex; ++s) visit(run.row(frame.block, s));
+}
+
+void addPointList(const int32_t* f, std::vector<int32_t>& out) {
+    int32_t n = std::clamp(targetOf(f[0]), 0, kMaxListPoints);
+    for (int k = 1; k <= n; ++k) out.push_back(pointListIndex(f, k));
+}
+
+// ---- [SECTION] INTERACTION: picking and dragging --------------------------------------------
+
+struct Mouse {
+    int32_t x = -1, y = -1, buttons = 0;
+};
+
+Mouse readMouse() {
+    Mouse m;
+    int wheel = 0;
+    int x = -1, y = -1, b = 0;
+    displayReadMouse(x, y, wheel, b);
+    m.x = x;
+    m.y = y;
+    m.buttons = b;
+    return m;
+}
+
+// Moves the grabbed point to the mouse position by its entry's path; only x and y change.
+void movePoint(Run& run, Frame& frame, const Clickable& entry, const Mouse& mouse) {
+    Point& p = run.point(entry.point);
+    Point target{};
+    if (entry.pathKind == kPathLine) {
+        Point m{};
+        m.x = mouse.x;
+        m.y = mouse.y;
+        Line path = run.line(entry.pathIndex);
+        Line normal = PLX_MAKERIGHTANGLE(&m, &path);
+        target = PLX_LINECROSS(&normal, &path);
+    } else if (entry.pathKind == kPathCircle) {
+        Point m{};
+        m.x = mouse.x;
+        m.y = mouse.y;
+        Circle path = run.circle(entry.pathIndex);
+        Point centre{};
+        centre.x = path.x;
+        centre.y = path.y;
+        if (isUndefined(path)) centre.x = UNDEFINED;
+        double radius = path.radius;
+        target = PLX_ADVANCETOPOINT(&centre, &m, &radius);
+    } else {
+        target.x = mouse.x + frame.grabPointX - frame.grabMouseX;
+        target.y = mouse.y + frame.grabPointY - frame.grabMouseY;
+    }
+    p.x = target.x;
+    p.y = target.y;
+}
+
+// The first entry, in table order, whose point lies less than 7 pixels from the mouse in both
+// directions; -1 when none.
+int32_t pick(Run& run, const Frame& frame, const Mouse& mouse) {
+    for (size_t i = 0; i < frame.clickables.size(); ++i) {
+        const Point& p = run.point(frame.clickables[i].point);
+        if (isUndefined(p)) continue;
+        if (std::fabs(mouse.x - p.x) < kGrabDistance && std::fabs(mouse.y - p.y) < kGrabDistance) {
+            return int32_t(i);
+        }
+    }
+    return -1;
+}
+
+void grab(Run& run, Frame& frame, int32_t entry, const Mouse& mouse) {
+    frame.grabbed = entry;
+    frame.grabMouseX = mouse.x;
+    frame.grabMouseY = mouse.y;
+    const Point& p = run.point(frame.clickables[size_t(entry)].point);
+    frame.grabPointX = std::nearbyint(p.x);
+    frame.grabPointY = std::nearbyint(p.y);
+}
+
+// Waits for a press on a clickable point or a bar action. Returns Next with frame.grabbed set,
+// or Finish / Replay as the user chose. `usePending`: a pending event is first turned into a
+// bar action (PACE and SLOW), and then no button counts as pressed.
+Flow waitForPick(Run& run, Frame& frame, bool usePending, Mouse& mouse) {
+    for (;;) {
+        if (displayQuitRequested()) return Flow::finish(0);
+        int32_t event = 0;
+        bool pressed = false;
+        if (usePending && frame.pendingEvent != 0) {
+            event = frame.pendingEvent;
+            frame.pendingEvent = 0;
+        } else {
+            mouse = readMouse();
+            uint8_t key[2] = {0, 0};
+            int n = displayReadKey(key);
+            std::string text(reinterpret_cast<const char*>(key), size_t(std::max(n, 0)));
+            event = encodeEvent(text, mouse.x, mouse.y, mouse.buttons);
+            pressed = mouse.buttons >= 1;
+        }
+        int32_t action = barActionOf(event);
+        if (action == kBarReplay) {
+            frame.pendingEvent = 0;
+            return Flow::replay();
+        }
+        if (action == kBarExit) return Flow::finish(0);
+        if (action == kBarNone && pressed) {
+            int32_t entry = pick(run, frame, mouse);
+            if (entry >= 0) {
+                grab(run, frame, entry, mouse);
+                return Flow::next();
+            }
+        }
+        if (!pressed) displaySleep(kPollSleepMillis);
+    }
+}
+
+// FAST: one step of the drag per pass; the user sees the previous figure with the point at its
+// new place while the body recomputes the figure.
+Flow interactionFast(Run& run, Frame& frame) {
+    if (frame.grabbed < 0) {
+        Mouse mouse;
+        Flow f = waitForPick(run, frame, false, mouse);
+        if (f.kind != Flow::Next) return f;
+    } else {
+        const Clickable& entry = frame.clickables[size_t(frame.grabbed)];
+        Mouse mouse = readMouse();
+        if (mouse.buttons < 1) {
+            frame.grabbed = -1;
+        } else {
+            movePoint(run, frame, entry, mouse);
+            frame.grabMouseX = mouse.x;
+            frame.grabMouseY = mouse.y;
+            const Point& p = run.point(entry.point);
+            frame.grabPointX = std::nearbyint(p.x);
+            frame.grabPointY = std::nearbyint(p.y);
+        }
+        frame.entryImage.restore(run.page.image);
+        if (frame.snapshot.valid()) {
+            drawPointMark(frame.snapshot.image(), run.point(entry.point));
+            frame.snapshot.showAt(viewOriginX(), viewOriginY());
+        }
+    }
+    frame.entryImage.restore(run.page.image);
+    return Flow::next();
+}
+
+// PACE and SLOW: the point is dragged at once on the snapshot, and the body runs once after
+// the release, at the procedure's pace.
+Flow interactionSlow(Run& run, Frame& frame) {
+    Mouse mouse;
+    Flow f = waitForPick(run, frame, true, mouse);
+    if (f.kind != Flow::Next) return f;
+    const Clickable& entry = frame.clickables[size_t(frame.grabbed)];
+    while (mouse.buttons >= 1 && !displayQuitRequested()) {
+        frame.snapshot.restore(run.page.image);
+        const Point& p = run.point(entry.point);
+        frame.grabPointX = std::nearbyint(p.x);
+        frame.grabPointY = std::nearbyint(p.y);
+        movePoint(run, frame, entry, mouse);
+        drawPointMark(run.page.image, run.point(entry.point));
+        showPage(run.page);
+        frame.grabMouseX = mouse.x;
+        frame.grabMouseY = mouse.y;
+        mouse = readMouse();
+    }
+    frame.grabbed = -1;
+    frame.entryImage.restore(run.page.image);
+    return Flow::next();
+}
+
+// ---- [SECTION] ANIMATION: steps and trails ----------------------------------------------------
+
+Point centreOf(const Circle& k) {
+    Point c{};
+    c.x = k.x;
+    c.y = k.y;
+    return c;
+}
+
+// Moves (x, y) one step along the entry's path: freely, parallel to a line, or turned about the
+// centre of a circle by the angle whose arc on that circle is the distance.
+void stepPosition(Run& run, const StepEntry& step, double& x, double& y) {
+    if (x == UNDEFINED) return;
+    Point p{};
+    p.x = x;
+    p.y = y;
+    if (step.pathKind == kPathFree) {
+        p.x += step.first;
+        p.y += step.second;
+    } else if (step.pathKind == kPathLine) {
+        Line path = run.line(step.pathIndex);
+        double distance = step.first;
+        p = PLX_ADVANCEONLINE(&p, &path, &distance);
+    } else {
+        Circle path = run.circle(step.pathIndex);
+        Point centre = centreOf(path);
+        if (isUndefined(path)) centre.x = UNDEFINED;
+        double angle = step.first / path.radius;
+        if (!std::isfinite(angle)) return;  // a circle of radius 0 turns nothing
+        p = PLX_ROTATEPOINT(&p, &centre, &angle);
+    }
+    x = p.x;
+    y = p.y;
+}
+
+void applyStep(Run& run, Frame& frame, StepEntry& step) {
+    if (step.objectKind == 1) {
+        Point& p = run.point(step.object);
+        stepPosition(run, step, p.x, p.y);
+        return;
+    }
+    Circle k = run.circle(step.object);
+    stepPosition(run, step, k.x, k.y);
+    k.radius += step.growth;
+    if (k.radius < 0) {  // shrunk through nothing: it grows again
+        k.radius = -k.radius;
+        step.growth = -step.growth;
+    }
+    Point centre = centreOf(k);
+    if (isUndefined(k)) centre.x = UNDEFINED;
+    Point through = centre;
+    through.y = centre.y + k.radius;
+    int32_t mode = circleDrawingMode(run, frame, step.object);
+    run.circle(step.object) = makeCircleP(run.page.image, viewOriginX(), viewOriginY(), centre, through,
+                                          int32_t(k.colour), k.width, angleUnits(k.startAngle),
+                                          angleUnits(k.endAngle), mode, frame.pendingEvent);
+}
+
+// Stores the traced points at this pass's column and draws the whole trail so far. The trail
+// keeps the last kMaxTraceColumns positions; older ones are overwritten in turn.
+void drawTrails(Run& run, Frame& frame) {
+    int32_t column = (frame.pass - 1) % kMaxTraceColumns;
+    int32_t shown = std::min(frame.pass, kMaxTraceColumns);
+    for (size_t t = 0; t < frame.traced.size(); ++t) {
+        std::vector<Point>& trail = frame.traceStore[t];
+        if (trail.size() <= size_t(column)) trail.resize(size_t(column) + 1);
+        trail[size_t(column)] = run.point(frame.traced[t]);
+        for (int32_t c = 0; c < shown && size_t(c) < trail.size(); ++c) drawPointMark(run.page.image, trail[size_t(c)]);
+    }
+}
+
+}  // namespace
+
+void prepareInteraction(Run& run, Frame& frame) {
+    forEachInstruction(run, frame, [&](const int32_t* f) {
+        int32_t op = opcodeOf(f[0]);
+        if (op == kOpClickable) {
+            std::vector<int32_t> points;
+            addPointList(f, points);
+            for (int32_t p : points) frame.clickables.push_back({p, 0, kPathFree});
+        } else if (op == kOpClickableAlongLine) {
+            frame.clickables.push_back({targetOf(f[0]), f[1], kPathLine});
+        } else if (op == kOpClickableAlongCircle) {
+            frame.clickables.push_back({targetOf(f[0]), f[1], kPathCircle});
+        }
+    });
+    // A press that started the call (a click on a menu, say) must not grab a point at once.
+    while (!displayQuitRequested() && readMouse().buttons >= 1) {
+    }
+    frame.grabbed = -1;
+    frame.entryImage.take(run.page.image);
+}
+
+void prepareAnimation(Run& run, Frame& frame) {
+    bool countRead = false;
+    forEachInstruction(run, frame, [&](const int32_t* f) {
+        int32_t op = opcodeOf(f[0]);
+        int32_t target = targetOf(f[0]);
+        switch (op) {
+        case kOpStepPoint: frame.steps.push_back({target, 1, 0, kPathFree, fixedValue(f[1]), fixedValue(f[2]), 0}); break;
+        case kOpStepCircle:
+            frame.steps.push_back({target, 3, 0, kPathFree, fixedValue(f[1]), fixedValue(f[2]), fixedValue(f[3])});
+            break;
+        case kOpStepPointAlongLine: frame.steps.push_back({target, 1, f[1], kPathLine, fixedValue(f[2]), 0, 0}); break;
+        case kOpStepCircleAlongLine:
+            frame.steps.push_back({target, 3, f[1], kPathLine, fixedValue(f[2]), 0, fixedValue(f[3])});
+            break;
+        case kOpStepPointAlongCircle: frame.steps.push_back({target, 1, f[1], kPathCircle, fixedValue(f[2]), 0, 0}); break;
+        case kOpStepCircleAlongCircle:
+            frame.steps.push_back({target, 3, f[1], kPathCircle, fixedValue(f[2]), 0, fixedValue(f[3])});
+            break;
+        case kOpTrace: addPointList(f, frame.traced); break;
+        case kOpRepeat:
+            if (!countRead) frame.repeatCount = f[1] == -1 ? 1 : f[1];
+            countRead = true;
+            break;
+        default: break;
+        }
+    });
+    // The trace store grows with the passes (and never beyond kMaxTraceColumns positions), so a
+    // REPEAT count of two thousand million costs nothing up front.
+    frame.traceStore.assign(frame.traced.size(), {});
+}
+
+Flow interactionBetweenPasses(Run& run, Frame& frame) {
+    frame.snapshot.take(run.page.image);
+    if (frame.pass == 0) return Flow::next();
+    return frame.pace == kFast ? interactionFast(run, frame) : interactionSlow(run, frame);
+}
+
+Flow animationBetweenPasses(Run& run, Frame& frame) {
+    if (frame.pendingEvent == 0) {
+        frame.pendingEvent = waitMs(frame.pace == kFast ? settings.frameMillis : settings.stepPause);
+    }
+    if (displayQuitRequested()) return Flow::finish(0);
+    frame.entryImage.restore(run.page.image);
+    int32_t action = barActionOf(frame.pendingEvent);
+    if (action == kBarNone) frame.pendingEvent = 0;  // an event that is no bar action is used up here
+    if (action == kBarStopResume) {
+        int32_t after = haltUntilAction(frame);
+        if (after == kBarReplay) return Flow::replay();
+        if (after == kBarExit || after == kBarNone) return Flow::finish(0);
+    }
+    if (action == kBarReplay) {
+        frame.pendingEvent = 0;
+        return Flow::replay();
+    }
+    if (action == kBarExit) return Flow::finish(0);
+    for (StepEntry& step : frame.steps) applyStep(run, frame, step);
+    drawTrails(run, frame);
+    if (frame.pace != kFast) showPage(run.page);
+    return Flow::next();
+}

@@ -1,0 +1,170 @@
+// machine.h - the interpreter's state: one Run for the whole run, one Frame per procedure
+// invocation, and the handlers that the dispatch in interpreter.cpp calls.
+//
+// Files: interpreter.cpp (invocations, passes, control bar, CALL, MENU, WAIT, END),
+// instructions.cpp (points, lines, circles, fills, marks), interaction.cpp (INTERACTION and
+// ANIMATION between passes), statements.cpp (display and settings statements), page.cpp.
+//
+// Object indexes come from the program store; every store access goes through Run's checked
+// accessors, so an index outside a store reads and writes a scratch record instead of memory
+// that is not the store's.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/compiled.h"
+#include "runtime/interpreter.h"
+#include "runtime/page.h"
+
+// Pace of a procedure; it is also the drawing mode handed to a construction (kAtOnce,
+// kStepByStep, kInstruments), or kComputeOnly for an object that is not to be drawn.
+enum Pace : int32_t {
+    kFast = kAtOnce,
+    kPace = kStepByStep,
+    kSlow = kInstruments,
+};
+
+// What an instruction tells the pass loop to do next.
+struct Flow {
+    enum Kind { Next, JumpAfter, Finish, Replay, NextPass } kind = Next;
+    int32_t value = 0;  // JumpAfter: the slot after which execution goes on; Finish: the result
+
+    static Flow next() { return {Next, 0}; }
+    static Flow jumpAfter(int32_t slot) { return {JumpAfter, slot}; }
+    static Flow finish(int32_t result) { return {Finish, result}; }
+    static Flow replay() { return {Replay, 0}; }
+    static Flow nextPass() { return {NextPass, 0}; }
+};
+
+struct Run {
+    explicit Run(RunContext& c) : context(c) {}
+
+    RunContext& context;
+    Page page;                   // the drawing target and the screen depth
+    int32_t depth = 0;           // nesting level of the running invocation (main = 0)
+    int64_t heldBytes = 0;       // bytes of page and store copies held by all invocations
+    uint32_t sincePump = 0;      // instructions since the display last had a chance to run
+    double lastPump = -1;        // timer value at that moment
+
+    // Checked store access: an index outside the store gives a zeroed scratch record.
+    Point& point(int32_t i);
+    Line& line(int32_t i);
+    Circle& circle(int32_t i);
+    uint8_t& flags(int32_t i);
+    // Name of object i of a type (1 point, 2 line, 3 circle), or a literal string (8); "" when
+    // there is none.
+    const std::string& name(int32_t type, int32_t i) const;
+    // One row of the program store (8 fields); a zero row outside the store.
+    const int32_t* row(int32_t block, int32_t slot) const;
+
+private:
+    Point scratchPoint_{};
+    Line scratchLine_{};
+    Circle scratchCircle_{};
+    uint8_t scratchFlag_ = 0;
+};
+
+// A clickable point of an INTERACTION.
+struct Clickable {
+    int32_t point = 0;
+    int32_t pathIndex = 0;  // guiding line or circle
+    int32_t pathKind = 0;   // 0 free, 2 line, 3 circle
+};
+
+// A STEP declaration of an ANIMATION.
+struct StepEntry {
+    int32_t object = 0;
+    int32_t objectKind = 1;  // 1 point, 3 circle
+    int32_t pathIndex = 0;
+    int32_t pathKind = 0;    // 0 free, 2 line, 3 circle
+    double first = 0;        // free: dx; along a path: the distance per frame
+    double second = 0;       // free: dy
+    double growth = 0;       // circles: change of the radius per frame
+};
+
+struct Frame {
+    int32_t block = 0;
+    int32_t kind = kKindMain;
+    int32_t pace = kPace;
+    int32_t startPace = kPace;   // the pace the invocation was started with
+    int32_t firstSlot = 1;
+    int32_t endIndex = 0;
+    int32_t callerRef = 0;
+
+    int32_t pendingEvent = 0;    // the event that ended the latest pause or wait
+    bool stopped = false;
+    int32_t pass = 0;
+
+    std::vector<Point> pointCopy;  // the stores as the invocation found them, for Replay
+    std::vector<Line> lineCopy;
+    std::vector<Circle> circleCopy;
+    SavedImage entryImage;
+    SavedImage snapshot;
+
+    // CONSTRUCTION: formal parameters and the caller's arguments.
+    int32_t paramCount = 0;
+    int32_t formalIndex[kMaxParameters] = {};
+    int32_t formalType[kMaxParameters] = {};
+    int32_t actual[kMaxParameters] = {};
+
+    // INTERACTION: clickable table and drag state.
+    std::vector<Clickable> clickables;
+    int32_t grabbed = -1;
+    int32_t grabMouseX = 0, grabMouseY = 0;
+    double grabPointX = 0, grabPointY = 0;
+
+    // ANIMATION: step table, trace list and trace store (row per traced point, grown per pass).
+    std::vector<StepEntry> steps;
+    std::vector<int32_t> traced;
+    std::vector<std::vector<Point>> traceStore;
+    int32_t repeatCount = 1;
+};
+
+// ---- interpreter.cpp ------------------------------------------------------------------------
+
+// Runs one procedure invocation (procedure word: block in bits 0-15, pace in bits 16-31).
+int32_t runProcedure(Run& run, int32_t procedureWord, int32_t callerRef);
+
+// Translates an object index of a CONSTRUCTION's body into the caller's object.
+int32_t substitute(const Frame& frame, int32_t index, int32_t type);
+
+// Opens the window with its page, splash and bar when none is open yet.
+void ensureWindow(Run& run, Frame& frame);
+// Shows the page unless the procedure runs at FAST (the page is then shown at its REPEAT).
+void showAfterDrawing(Run& run, const Frame& frame);
+// The pause after a step: waits stepPause unless an event is already pending.
+void pauseIfQuiet(Frame& frame);
+// Halts the procedure until a bar action comes; returns that action (0 when the window was
+// closed meanwhile). The caller decides what Resume, Replay and Exit mean.
+int32_t haltUntilAction(Frame& frame);
+
+// ---- instructions.cpp -------------------------------------------------------------------------
+
+// The object instructions: points, lines, circles, copies, fills and marks.
+Flow executeObjectInstruction(Run& run, Frame& frame, int32_t opcode, const int32_t* f);
+
+// Finishes a computed point: style fields, visibility, and drawing at the pace. `rulerFrom`
+// names the start point of ADVANCETO / ADVANCEON (the ruler at SLOW), or -1.
+void finishPoint(Run& run, Frame& frame, int32_t index, bool hidden, int32_t style, int32_t colour,
+                 int32_t width, int32_t rulerFrom = -1);
+
+// Drawing mode for a circle that moves between ANIMATION passes: the pace when it is shown and
+// defined, else compute only.
+int32_t circleDrawingMode(Run& run, Frame& frame, int32_t index);
+// Radians to 1/256 degree, rounded, saturated to 32 bits.
+int32_t angleUnits(double radians);
+
+// ---- interaction.cpp ----------------------------------------------------------------------------
+
+void prepareInteraction(Run& run, Frame& frame);
+void prepareAnimation(Run& run, Frame& frame);
+// The start of a pass: Next to run the body, Finish or Replay as the user chose.
+Flow interactionBetweenPasses(Run& run, Frame& frame);
+Flow animationBetweenPasses(Run& run, Frame& frame);
+
+// ---- statements.cpp ---------------------------------------------------------------------------
+
+// CLS, SCREEN, WINDOW, TEXTWINDOW, TEXT, TITLE, SPEED, FRAMESPEED, DEFAULTS, TOOLDEFAULTS.
+Flow executeDisplayStatement(Run& run, Frame& frame, int32_t opcode, const int32_t* f);

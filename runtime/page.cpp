@@ -1,0 +1,201 @@
+// page.cpp - the page, its saved copies, opening the window, the logo splash and the control bar.
+//
+// Screen coordinates: pixels, x right, y down; the page lies at the view origin, which nothing
+// changes from (0, 0), so page and window coordinates coincide. The bar covers the screen rows
+// H - 20 to H - 1; its buttons start at x = 0, 128 and 256.
+#include "runtime/page.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "animation/animate.h"
+#include "animation/input.h"
+#include "drawing/fonts.h"
+#include "drawing/raster.h"
+#include "drawing/settings.h"
+#include "drawing/text.h"
+#include "platform/display.h"
+
+namespace {
+
+constexpr uint32_t kBevel = 0x303030;  // added to / taken from menuColour for the raised border
+constexpr int kCaptionX[3] = {40, 168, 296};
+constexpr int kCaptionDrop = 17;       // caption tops at H - 17
+constexpr uint8_t kKeyEnter = 13;
+constexpr uint8_t kKeyEsc = 27;
+constexpr uint8_t kExtended = 255;
+constexpr uint8_t kScanPageUp = 73;
+
+size_t wholeImageBytes(const uint8_t* image) {
+    return size_t(kImageHeaderBytes) +
+           size_t(imageWidth(image)) * size_t(imageHeight(image)) * size_t(imageBytesPerPixel(image));
+}
+
+void fillScreenBox(int x1, int y1, int x2, int y2, uint32_t colour) {
+    drawLine(nullptr, x1, y1, x2, y2, colour, LineKind::FilledBox);
+}
+
+void screenSegment(int x1, int y1, int x2, int y2, uint32_t colour) {
+    drawLine(nullptr, x1, y1, x2, y2, colour, LineKind::Segment);
+}
+
+// Waits until no mouse button is held (or the window is closed).
+void awaitButtonRelease() {
+    for (;;) {
+        int x = 0, y = 0, wheel = 0, buttons = 0;
+        displayReadMouse(x, y, wheel, buttons);
+        if (buttons < 1 || displayQuitRequested()) return;
+    }
+}
+
+}  // namespace
+
+// ---- Page ---------------------------------------------------------------------------------
+
+Page::~Page() { destroyImage(image); }
+
+void Page::replace(uint8_t* newImage) {
+    destroyImage(image);
+    image = newImage;
+}
+
+// ---- Saved images ---------------------------------------------------------------------------
+
+SavedImage::~SavedImage() { release(); }
+
+void SavedImage::release() {
+    std::free(copy_);
+    copy_ = nullptr;
+    bytes_ = 0;
+}
+
+bool SavedImage::take(const uint8_t* page) {
+    if (page == nullptr) return false;
+    int bpp = imageBytesPerPixel(page);
+    if (bpp != 1 && bpp != 2 && bpp != 4) return false;
+    size_t bytes = wholeImageBytes(page);
+    if (bytes != bytes_) {
+        release();
+        copy_ = static_cast<uint8_t*>(std::malloc(bytes));
+        if (copy_ == nullptr) return false;
+        bytes_ = bytes;
+    }
+    std::memcpy(copy_, page, bytes);
+    return true;
+}
+
+void SavedImage::restore(uint8_t* page) const {
+    if (copy_ == nullptr || page == nullptr) return;
+    if (wholeImageBytes(page) == bytes_ && std::memcmp(page, copy_, kImageHeaderBytes) == 0) {
+        std::memcpy(page, copy_, bytes_);  // same size: a plain copy
+        return;
+    }
+    blit(page, 0, 0, copy_, BlitMode::Copy);  // the page was replaced since: keep what fits
+}
+
+void SavedImage::showAt(int32_t x, int32_t y) const {
+    if (copy_ == nullptr) return;
+    presentPage(copy_, x, y);
+}
+
+size_t pageCopyBytes(int width, int height) {
+    if (width <= 0 || height <= 0) return 0;
+    return size_t(kImageHeaderBytes) + size_t(width) * size_t(height) * 2;
+}
+
+// ---- The view and the window ------------------------------------------------------------------
+
+int32_t viewOriginX() { return int16_t(uint32_t(settings.viewOrigin) & 0xFFFF); }
+int32_t viewOriginY() { return int16_t(uint32_t(settings.viewOrigin) >> 16); }
+
+void showPage(const Page& page) {
+    if (!page.windowOpen()) return;
+    presentPage(page.image, viewOriginX(), viewOriginY());
+}
+
+bool openScreen(Page& page, int width, int height, uint32_t paper) {
+    if (!displayOpen(width, height)) return false;
+    int w = 0, h = 0, bits = 0;
+    displayInfo(w, h, bits);
+    page.screenDepth = 16;
+    int viewW = w - viewOriginX();
+    int viewH = h - viewOriginY() - kBarHeight;
+    settings.viewSize = int32_t((uint32_t(viewW) & 0xFFFF) | (uint32_t(viewH) << 16));
+    uint8_t* image = createImage(viewW, viewH, 2);
+    if (image != nullptr) {
+        drawLine(image, 0, 0, viewW - 1, viewH - 1, paper, LineKind::FilledBox);
+    }
+    page.replace(image);
+    return true;
+}
+
+void setWindowIcon() {
+    auto icon = static_cast<const uint8_t*>(settings.iconHandle);
+    if (icon != nullptr && imageBytesPerPixel(icon) == 4) displaySetIcon(icon);
+}
+
+void showLogo(int screenWidth, int screenHeight) {
+    const uint8_t* logo = settings.logoImage;
+    if (logo != nullptr && displayIsOpen()) {
+        // Halving by an arithmetic shift: rounds towards minus infinity.
+        int x = (screenWidth - imageWidth(logo)) >> 1;
+        int y = (screenHeight - imageHeight(logo)) >> 1;
+        blit(nullptr, x, y, logo, BlitMode::Copy);
+        displayMarkDirty();
+    }
+    double deadline = displayTimer() + kLogoMillis / 1000.0;
+    while (!displayQuitRequested() && displayTimer() <= deadline) {
+        displaySleep(20);
+        uint8_t key[2] = {0, 0};
+        if (displayReadKey(key) > 0) break;
+    }
+    displayFlushKeys();
+}
+
+// ---- The control bar ----------------------------------------------------------------------------
+
+void drawControlBar(bool stopped) {
+    if (!displayIsOpen()) return;
+    int w = 0, h = 0, bits = 0;
+    displayInfo(w, h, bits);
+    int top = h - kBarHeight;
+    int rightEdge = viewOriginX() + lowHalf(settings.viewSize);
+    if (rightEdge >= kBarWidth + 1) fillScreenBox(kBarWidth, top, rightEdge - 1, h - 1, settings.paperColour);
+    fillScreenBox(0, top, kBarWidth - 1, h - 1, settings.menuColour);
+    uint32_t light = settings.menuColour + kBevel;
+    uint32_t dark = settings.menuColour - kBevel;
+    for (int x = 0; x < kBarWidth; x += kBarButtonWidth) {
+        screenSegment(x, top, x + kBarButtonWidth - 1, top, light);
+        screenSegment(x, top + 1, x, h - 1, light);
+        screenSegment(x + kBarButtonWidth - 1, top + 1, x + kBarButtonWidth - 1, h - 1, dark);
+        screenSegment(x + 1, h - 1, x + kBarButtonWidth - 1, h - 1, dark);
+    }
+    const Font& font = builtinFont(false, 16);
+    const char* captions[3] = {stopped ? "Resume" : "Stop", "Replay", "Exit"};
+    for (int i = 0; i < 3; ++i) {
+        printText(nullptr, captions[i], font, kCaptionX[i], h - kCaptionDrop, settings.menuTextColour,
+                  kMaskColour);
+    }
+    displayMarkDirty();
+}
+
+int32_t barActionOf(int32_t event) {
+    std::string key;
+    int32_t x = -1, y = -1;
+    int32_t buttons = decodeEvent(event, key, x, y);
+    if (!key.empty()) {
+        auto first = uint8_t(key[0]);
+        if (key.size() == 1 && first == kKeyEnter) return kBarStopResume;
+        if (key.size() == 1 && (first == 'r' || first == 'R')) return kBarReplay;
+        if (key.size() == 2 && first == kExtended && uint8_t(key[1]) == kScanPageUp) return kBarReplay;
+        if (key.size() == 1 && first == kKeyEsc) return kBarExit;
+        return kBarNone;
+    }
+    if (buttons < 1 || !displayIsOpen()) return kBarNone;
+    int w = 0, h = 0, bits = 0;
+    displayInfo(w, h, bits);
+    if (y <= h - kBarHeight || x < 0 || x >= kBarWidth) return kBarNone;
+    awaitButtonRelease();
+    return x / kBarButtonWidth + 1;
+}

@@ -1,0 +1,103 @@
+// page.h - the drawing page, its saved copies, the window, the logo splash and the control bar.
+//
+// The interpreter never draws straight onto the screen: every object goes onto the page, an
+// off-screen image of the view size (16-bit 5-6-5, the screen's format), which is copied to the
+// screen at the view origin whenever a step is to be seen. The bottom 20 rows of the screen
+// belong to the control bar with its three 128-pixel buttons "Stop"/"Resume", "Replay", "Exit".
+//
+// Ownership: the Page belongs to the run (SCREEN and WINDOW replace its image, whichever
+// procedure invocation runs them); each invocation owns its own SavedImage copies (entry image,
+// snapshot) and frees them when it ends. The window, once open, stays open after the run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Control-bar actions derived from an event word.
+enum BarAction : int32_t {
+    kBarNone = 0,
+    kBarStopResume = 1,
+    kBarReplay = 2,
+    kBarExit = 3,
+};
+
+constexpr int kDefaultScreenWidth = 640;
+constexpr int kDefaultScreenHeight = 480;
+constexpr int kBarHeight = 20;        // rows of the control bar at the bottom of the screen
+constexpr int kBarButtonWidth = 128;  // three buttons side by side from x = 0 to 383
+constexpr int kBarWidth = 3 * kBarButtonWidth;
+constexpr int kLogoMillis = 2000;     // the splash and the closing logo stay up this long
+
+// The run's page and the screen state the interpreter keeps beside it.
+struct Page {
+    uint8_t* image = nullptr;  // the drawing target; nullptr until the window opens
+    int32_t screenDepth = 0;   // bits per pixel of the open window, 0 while none is open
+
+    Page() = default;
+    Page(const Page&) = delete;
+    Page& operator=(const Page&) = delete;
+    ~Page();
+
+    bool windowOpen() const { return screenDepth != 0; }
+    // Makes `image` (owned from now on) the drawing target, freeing the old one.
+    void replace(uint8_t* newImage);
+};
+
+// A copy of the page taken on demand and copied back opaquely at (0, 0). The buffer is kept
+// between takes when the page's size has not changed, so an INTERACTION that takes one every
+// pass allocates once. Copies exist only of a 1, 2 or 4 byte page; otherwise nothing is taken
+// and restoring does nothing.
+class SavedImage {
+public:
+    SavedImage() = default;
+    SavedImage(const SavedImage&) = delete;
+    SavedImage& operator=(const SavedImage&) = delete;
+    ~SavedImage();
+
+    // Copies the page; false (and no copy) when there is no page or memory runs out.
+    bool take(const uint8_t* page);
+    // Copies the saved picture back onto the page at (0, 0), clipped to the page.
+    void restore(uint8_t* page) const;
+    // Draws the saved picture straight onto the screen at (x, y).
+    void showAt(int32_t x, int32_t y) const;
+    const uint8_t* image() const { return copy_; }
+    uint8_t* image() { return copy_; }
+    bool valid() const { return copy_ != nullptr; }
+    size_t bytes() const { return bytes_; }
+    void release();
+
+private:
+    uint8_t* copy_ = nullptr;
+    size_t bytes_ = 0;
+};
+
+// Byte size of a copy of a page of this size at 2 bytes per pixel, header included.
+size_t pageCopyBytes(int width, int height);
+
+// The view origin and view size of the settings, unpacked (x or width low, y or height high).
+int32_t viewOriginX();
+int32_t viewOriginY();
+
+// Copies the page opaquely to the screen at the view origin (showPage).
+void showPage(const Page& page);
+
+// Opens (or resizes) the window to width x height at 16 bits, sets the view size from it and
+// creates the page of the view size filled with `paper`. Returns false when the display refused
+// the size; the page is then left as it was.
+bool openScreen(Page& page, int width, int height, uint32_t paper);
+
+// Gives the window the application icon, when one was loaded.
+void setWindowIcon();
+
+// The logo splash: the logo copied opaquely onto the screen, centred on a screen of this size;
+// then a wait of 2000 ms that a key press ends early; then every waiting key is dropped.
+void showLogo(int screenWidth, int screenHeight);
+
+// Draws the control bar straight onto the screen: "Resume" on the first button when `stopped`.
+// Nothing happens while no window is open.
+void drawControlBar(bool stopped);
+
+// Turns an event word into a bar action: Enter Stop/Resume, r / R / Page Up Replay, Esc Exit,
+// a mouse button below the bar's top border on one of the three buttons that button's action
+// (waiting until every button is released). Everything else is kBarNone.
+int32_t barActionOf(int32_t event);

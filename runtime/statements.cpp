@@ -1,0 +1,166 @@
+// statements.cpp - the display and settings statements: CLS, SCREEN, WINDOW, TEXTWINDOW, TEXT,
+// TITLE, SPEED, FRAMESPEED, DEFAULTS and TOOLDEFAULTS.
+//
+// Sizes are pixels. SCREEN and WINDOW replace the run's page; the text box of TEXTWINDOW is in
+// screen pixels and TEXT writes straight onto the screen, not the page. A script is untrusted:
+// sizes below 1 are a run-time error, sizes above what the display allows are cut to it, and a
+// text box is clipped to the screen.
+#include <algorithm>
+#include <string>
+
+#include "drawing/fonts.h"
+#include "drawing/raster.h"
+#include "drawing/text.h"
+#include "platform/display.h"
+#include "runtime/machine.h"
+
+namespace {
+
+constexpr int32_t kAbsent = -1;
+
+int32_t packHalves(int32_t low, int32_t high) {
+    return int32_t((uint32_t(low) & 0xFFFF) | (uint32_t(high) << 16));
+}
+
+void screenSize(int& w, int& h) {
+    int bits = 0;
+    displayInfo(w, h, bits);
+}
+
+void fillImage(uint8_t* image, uint32_t colour) {
+    if (image == nullptr) return;
+    drawLine(image, 0, 0, imageWidth(image) - 1, imageHeight(image) - 1, colour, LineKind::FilledBox);
+}
+
+Flow clsStatement(Run& run, Frame& frame, const int32_t* f) {
+    uint32_t colour = f[1] == kAbsent ? settings.paperColour : uint32_t(f[1]);
+    ensureWindow(run, frame);
+    fillImage(run.page.image, colour);
+    showAfterDrawing(run, frame);
+    return Flow::next();
+}
+
+Flow screenStatement(Run& run, Frame& frame, const int32_t* f) {
+    int32_t w = f[1], h = f[2];
+    if (w < 1 || h < 1) return Flow::finish(runtimeErrorCode(frame.block, kRunErrScreenSize));
+    int maxW = 0, maxH = 0;
+    displayMaxSize(maxW, maxH);
+    w = std::min(w, int32_t(maxW));
+    h = std::clamp(h, kBarHeight + 1, int32_t(std::max(maxH, kBarHeight + 1)));  // one page row at least
+    uint32_t colour = f[4] == kAbsent ? settings.paperColour : uint32_t(f[4]);
+    bool wasOpen = run.page.windowOpen();
+    if (!openScreen(run.page, w, h, colour)) return Flow::next();
+    setWindowIcon();
+    if (wasOpen) frame.snapshot.release();  // the old page's copies are of no use any more
+    frame.entryImage.take(run.page.image);
+    showPage(run.page);
+    int sw = 0, sh = 0;
+    screenSize(sw, sh);
+    showLogo(sw, sh);
+    drawControlBar(frame.stopped);
+    return Flow::next();
+}
+
+Flow windowStatement(Run& run, Frame& frame, const int32_t* f) {
+    int32_t w = f[1], h = f[2];
+    if (w < 1 || h < 1) return Flow::finish(runtimeErrorCode(frame.block, kRunErrScreenSize));
+    bool opened = !run.page.windowOpen();
+    if (opened) {
+        ensureWindow(run, frame);
+    } else {
+        frame.snapshot.take(run.page.image);
+    }
+    int sw = 0, sh = 0;
+    screenSize(sw, sh);
+    w = std::min(w, sw - viewOriginX());
+    h = std::min(h, sh - viewOriginY() - kBarHeight);
+    uint8_t* image = w >= 1 && h >= 1 ? createImage(w, h, 2) : nullptr;
+    if (image == nullptr) return Flow::next();
+    settings.viewSize = packHalves(w, h);
+    if (opened) {
+        fillImage(image, settings.paperColour);
+    } else if (frame.snapshot.valid()) {
+        blit(image, 0, 0, frame.snapshot.image(), BlitMode::Copy);  // the old picture, where it fits
+    }
+    run.page.replace(image);
+    frame.entryImage.take(run.page.image);
+    showPage(run.page);
+    return Flow::next();
+}
+
+// TEXT: the text wrapped into the text box, written straight onto the screen.
+Flow textStatement(Run& run, Frame& frame, const int32_t* f) {
+    ensureWindow(run, frame);
+    uint32_t ink = f[1] < 0 ? settings.textColour : uint32_t(f[1]);
+    uint32_t back = f[2] == kAbsent ? targetMaskColour(run.page.image) : uint32_t(f[2]);
+    int x = int(uint32_t(settings.textFrom) & 0xFFFF), y = int(uint32_t(settings.textFrom) >> 16);
+    int w = int(uint32_t(settings.textTo) & 0xFFFF), h = int(uint32_t(settings.textTo) >> 16);
+    int sw = 0, sh = 0;
+    screenSize(sw, sh);
+    w = std::min(w, sw - x);  // a box reaching beyond the screen is cut at its edges
+    h = std::min(h, sh - y);
+    uint8_t* image = w >= 1 && h >= 1 ? createImage(w, h, 2) : nullptr;
+    if (image != nullptr) {
+        if (back == kMaskColour) fillImage(image, settings.paperColour);
+        const std::string& text = run.name(kTypeLiteralString, targetOf(f[0]));
+        lineWrap(image, text, builtinFont(false, pickFontSize(f[3])), 0, 0, w, h, ink, back);
+        blit(nullptr, x, y, image, BlitMode::Copy);
+        destroyImage(image);
+        displayMarkDirty();
+    }
+    drawControlBar(frame.stopped);
+    return Flow::next();
+}
+
+void toolDefaults(const int32_t* f) {
+    int32_t n = targetOf(f[0]);
+    if (n <= 0) return;
+    n = std::clamp(n, 2, 8);  // one value counts as two; values past the eighth are ignored
+    int32_t* fields[7] = {&settings.toolSizes, &settings.rulerWidth,
+                          reinterpret_cast<int32_t*>(&settings.pencilColour),
+                          reinterpret_cast<int32_t*>(&settings.compassColour),
+                          reinterpret_cast<int32_t*>(&settings.squareColour),
+                          reinterpret_cast<int32_t*>(&settings.protractorColour),
+                          reinterpret_cast<int32_t*>(&settings.rulerColour)};
+    for (int32_t i = 1; i <= n - 1; ++i) *fields[i - 1] = f[i];
+}
+
+void defaults(const int32_t* f) {
+    settings.auxColour = uint32_t(f[1]);
+    settings.paperColour = uint32_t(f[2]);
+    settings.textColour = uint32_t(f[3]);
+    settings.styleDefaults = f[4];
+    settings.lineColour = uint32_t(f[5]);
+    settings.lineWidth = f[6];
+    settings.pointDefaults = f[7];
+}
+
+}  // namespace
+
+Flow executeDisplayStatement(Run& run, Frame& frame, int32_t opcode, const int32_t* f) {
+    switch (opcode) {
+    case kOpCls: return clsStatement(run, frame, f);
+    case kOpScreen: return screenStatement(run, frame, f);
+    case kOpWindow: return windowStatement(run, frame, f);
+    case kOpTextWindow:
+        settings.textFrom = int32_t(uint32_t(f[1]) | (uint32_t(f[2]) << 16));
+        settings.textTo = int32_t(uint32_t(f[3]) | (uint32_t(f[4]) << 16));
+        break;
+    case kOpText: return textStatement(run, frame, f);
+    case kOpTitle: displaySetTitle(run.name(kTypeLiteralString, targetOf(f[0])) + " - Plexida"); break;
+    case kOpSpeed:
+        settings.stepPause = f[1];
+        settings.toolPause = f[1];
+        break;
+    case kOpFrameSpeed: {
+        int32_t millis = std::max(f[1], 1);  // a frame period below 1 ms would make endless frames
+        settings.frameMillis = millis;
+        settings.frameSeconds = float(millis) / 1000.0f;
+        break;
+    }
+    case kOpDefaults: defaults(f); break;
+    case kOpToolDefaults: toolDefaults(f); break;
+    default: break;
+    }
+    return Flow::next();
+}
