@@ -25,7 +25,8 @@ struct BackendOptions {
     std::string inputFile;         // headless: timed input events, one per line
     double maxTimeSeconds = 600;   // headless: virtual time limit
     std::string snapshotPath;      // PNG of the screen as the run leaves it
-    std::string framesDir;         // every shown frame as PNG
+    std::string framesDir;         // every shown frame as PNG: frame-<number>-<virtual ms>ms.png
+                                   // (number from 1, 6 digits; time 9 digits), the folder must exist
     int scale = 0;                 // window scale factor; 0 chooses one from the desktop size
 };
 
@@ -92,8 +93,8 @@ void displaySetIcon(const uint8_t* image);
 //  - A loop waiting for the buttons to be released must test `buttons < 1`, not `buttons == 0`:
 //    the mask is -1 while the pointer is outside and after the window was closed.
 //  - Each read counts as a poll: on the headless backend it advances the virtual clock by 1 ms;
-//    on the window a read that follows another read without a sleep in between sleeps 1 ms, so
-//    a polling loop never spins a core.
+//    on the window a read that follows another read of the same kind (key or mouse) without a
+//    sleep in between first sleeps 1 ms, so a polling loop never spins a core.
 int displayReadKey(uint8_t key[2]);
 void displayReadMouse(int& x, int& y, int& wheel, int& buttons);
 // Drops every key waiting to be read.

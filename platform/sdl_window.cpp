@@ -38,7 +38,8 @@ struct WindowState {
     std::deque<std::pair<int, std::array<uint8_t, 2>>> keys;
     int mouseX = -1, mouseY = -1, buttons = 0, wheel = 0;
     int latched = 0, latchX = 0, latchY = 0;
-    bool sleptSinceRead = true;
+    bool sleptSinceKeyRead = true;    // a sleep came after the last key read
+    bool sleptSinceMouseRead = true;  // a sleep came after the last mouse read
     int requestedScale = 0;
     std::string title;
     bool started = false;
@@ -378,13 +379,15 @@ void setIcon(const uint32_t* pixels, int width, int height) {
     SDL_FreeSurface(icon);
 }
 
-// Consecutive reads with no sleep in between are a polling loop: give the core a rest.
-void restBetweenReads() {
-    if (!win.sleptSinceRead) SDL_Delay(1);
-    win.sleptSinceRead = false;
+// Two reads of the same kind with no sleep in between are a polling loop: give the core a rest.
+// (A wait's poll reads the keyboard and the mouse once each after its sleep and never rests.)
+void restBetweenReads(bool& sleptSinceRead) {
+    if (!sleptSinceRead) SDL_Delay(1);
+    sleptSinceRead = false;
 }
 
 int readKey(uint8_t key[2]) {
+    restBetweenReads(win.sleptSinceKeyRead);
     pumpEvents();
     if (win.keys.empty()) return 0;
     auto [length, bytes] = win.keys.front();
@@ -395,7 +398,7 @@ int readKey(uint8_t key[2]) {
 }
 
 void readMouse(int& x, int& y, int& wheel, int& buttons) {
-    restBetweenReads();
+    restBetweenReads(win.sleptSinceMouseRead);
     pumpEvents();
     bool inside = win.window && SDL_GetMouseFocus() == win.window;
     if (!inside && !win.buttons && !win.latched) {
@@ -426,7 +429,7 @@ double timer() {
 
 // Sleeps in short slices so the window keeps answering; a close ends the sleep early.
 void sleep(int milliseconds) {
-    win.sleptSinceRead = true;
+    win.sleptSinceKeyRead = win.sleptSinceMouseRead = true;
     double deadline = timer() + milliseconds / 1000.0;
     for (;;) {
         double left = deadline - timer();
