@@ -138,7 +138,10 @@ static int32_t firstPass(Compilation& c) {
             addError(c, r, line);
             continue;
         }
-        highest = std::max(highest, c.slot + 1);
+        // A statement needs the slot after it for its block's endIndex; a header's note lies
+        // in the main program's endIndex slot itself.
+        int32_t word = c.program.at(c.block, c.slot, 0);
+        highest = std::max(highest, (word >= kOpConstruction && word <= kOpAnimation) ? c.slot : c.slot + 1);
         advanceFirst(c, c.program.at(c.block, c.slot, 0), line);
     }
     c.program.at(0, 0, kHeaderEndIndex) = c.resumeSlot + 1;
