@@ -33,7 +33,10 @@ Point farPoint(const Line& l1)
 
 // True when a·b <= 0, decided by signs so that products too small or too large for doubles
 // still count by their true sign.
-bool productNotPositive(double a, double b) { return a == 0.0 || b == 0.0 || (a < 0.0) != (b < 0.0); }
+bool productNotPositive(double a, double b)
+{
+    return a == 0.0 || b == 0.0 || (a < 0.0) != (b < 0.0);
+}
 
 // The roots of qa·t² + qb·t + qc = 0 as PLX_SOLVEEQUATION2 gives them. r1 is always the root
 // (-qb + √D) / 2qa and r2 the root (-qb - √D) / 2qa; the one whose numerator would cancel is
@@ -42,7 +45,8 @@ int32_t solveQuadratic(double qa, double qb, double qc, double& r1, double& r2)
 {
     if (qa == 0.0)  // not a quadratic: no roots are reported
         return 0;
-    int e = geo::rescaleExponent(std::fmax(std::fabs(qa), std::fmax(std::fabs(qb), std::fabs(qc))), 256);
+    double big = std::fmax(std::fabs(qa), std::fmax(std::fabs(qb), std::fabs(qc)));
+    int e = geo::rescaleExponent(big, 256);
     if (e != 0) {
         qa = std::ldexp(qa, e);
         qb = std::ldexp(qb, e);
@@ -148,7 +152,8 @@ int32_t PLX_LINECIRCLECROSS(const Line* l, const Circle* k, Point* p1, Point* p2
 
     // Crossings at anchor + t·direction, t = (p ± s) / n, in lengths scaled by 2^e.
     double ux = circle.x - line.x, uy = circle.y - line.y, r = circle.radius;
-    int e = geo::rescaleExponent(std::fmax(std::fmax(std::fabs(ux), std::fabs(uy)), std::fabs(r)), 200);
+    double big = std::fmax(std::fmax(std::fabs(ux), std::fabs(uy)), std::fabs(r));
+    int e = geo::rescaleExponent(big, 200);
     if (e != 0) {
         ux = std::ldexp(ux, e);
         uy = std::ldexp(uy, e);
@@ -173,7 +178,8 @@ int32_t PLX_LINECIRCLECROSS(const Line* l, const Circle* k, Point* p1, Point* p2
     return 2;
 }
 
-int32_t PLX_SOLVEEQUATION2(const double* qa, const double* qb, const double* qc, double* r1, double* r2)
+int32_t PLX_SOLVEEQUATION2(const double* qa, const double* qb, const double* qc, double* r1,
+                           double* r2)
 {
     double a = *qa, b = *qb, c = *qc, root1 = 0.0, root2 = 0.0;
     int32_t count = solveQuadratic(a, b, c, root1, root2);
@@ -203,7 +209,8 @@ int32_t PLX_CIRCLECROSS(const Circle* k1, const Circle* k2, Point* p1, Point* p2
     double dx = c2.x - c1.x, dy = c2.y - c1.y, r1 = c1.radius, r2 = c2.radius;
     if (!finite2(dx, dy) || (dx == 0.0 && dy == 0.0))
         return 0;
-    double big = std::fmax(std::fmax(std::fabs(dx), std::fabs(dy)), std::fmax(std::fabs(r1), std::fabs(r2)));
+    double big = std::fmax(std::fmax(std::fabs(dx), std::fabs(dy)),
+                           std::fmax(std::fabs(r1), std::fabs(r2)));
     int e = geo::rescaleExponent(big, 100);
     if (e != 0) {
         dx = std::ldexp(dx, e);

@@ -21,8 +21,8 @@ inline constexpr double UNDEFINED = 1e308;
 static_assert(UNDEFINED == PLX_UNDEFINED);
 
 // π and 2π as fifteen-digit decimals; every normalisation and comparison of angles uses these
-// two numbers, never a more exact π. kPi lies about 3e-15 below π, kTwoPi about 3.5e-15 above 2π, so a
-// turn of exactly π (opposite directions) always measures a little more than kPi.
+// two numbers, never a more exact π. kPi lies about 3e-15 below π and kTwoPi about 3.5e-15
+// above 2π, so a turn of exactly π (opposite directions) measures a little more than kPi.
 inline constexpr double kPi = 3.14159265358979;
 inline constexpr double kTwoPi = 6.28318530717959;
 
