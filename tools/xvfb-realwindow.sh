@@ -82,12 +82,6 @@ expected_clicks=(
   "click 300 200 2 word 820C812C"
   "click 500 400 4 word 841901F4"
 )
-mapfile -t seen <"$out/events.txt"
-expected=("ready" "${expected_keys[@]}" "${expected_clicks[@]}")
-if [ "${seen[*]}" != "${expected[*]}" ]; then
-  fail "event lines differ"
-  diff <(printf '%s\n' "${expected[@]}") <(printf '%s\n' "${seen[@]}") || true
-fi
 
 # Screenshot: the patches in their exact colours, two window pixels per framebuffer pixel, and
 # the click marks where the clicks landed.
@@ -110,6 +104,19 @@ for size in 12 16 24 32 40 64; do
 done
 "$helper" check "$out/screenshot.png" "${checks[@]}" || fail "screenshot pixels"
 
+# SCREEN 800, 600: the window is reopened larger; at this size scale 1 is what fits the desktop.
+xdotool key s
+wait_for '^resized$' || fail "no resize"
+sleep 0.3
+geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
+[ "$geometry" = "800x600" ] || fail "window geometry after the resize $geometry, expected 800x600"
+"$helper" capture "$window" "$out/resized.png" >/dev/null || fail "no screenshot after the resize"
+"$helper" check "$out/resized.png" "20,20=FF0000" "69,69=FF0000" "19,19=FFFFFF" "70,20=FFFFFF" \
+  "639,0=FFFFFF" "640,0=848284" "799,599=848284" "0,480=848284" "100,70=FF00FF" ||
+  fail "pixels after the resize"
+xdotool mousemove --window "$window" 700 500 click 1
+wait_for "^click 700 500 " || fail "click after the resize not seen"
+
 # A window manager's close button: the program ends by itself with status 0.
 "$helper" close "$window"
 status=0
@@ -118,6 +125,14 @@ wait "$app_pid" || status=$?
 trap - EXIT
 [ "$status" -eq 0 ] || fail "exit status $status after the close request"
 tail -n1 "$out/events.txt" | grep -qx closed || fail "no \"closed\" line"
+
+mapfile -t seen <"$out/events.txt"
+expected=("ready" "${expected_keys[@]}" "${expected_clicks[@]}"
+          "key 115 word 40000073" "resized" "click 700 500 1 word 811F42BC" "closed")
+if [ "${seen[*]}" != "${expected[*]}" ]; then
+  fail "event lines differ"
+  diff <(printf '%s\n' "${expected[@]}") <(printf '%s\n' "${seen[@]}") || true
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "--- events"; cat "$out/events.txt"; echo "--- stderr"; cat "$out/app-stderr.txt"

@@ -6,6 +6,8 @@
 //   key B0 [B1] word W         a key (bytes in decimal)
 //   click X Y B word W         a click in framebuffer pixels; a 5 x 5 magenta square is drawn
 //                              centred on it so a screenshot shows where it landed
+//   resized                    after the key "s": the window was reopened at 800 x 600 (the
+//                              old picture kept at the top left, the new part filled grey)
 //   closed                     the window was closed; the program then ends with status 0
 // Options: --scale N (0 chooses from the desktop), --seconds S (gives up after S seconds with
 // status 3, so a broken test cannot hang).
@@ -104,7 +106,17 @@ int main(int argc, char** argv) {
     double giveUp = displayTimer() + seconds;
     while (!displayQuitRequested()) {
         if (displayTimer() > giveUp) return 3;
-        if (int32_t event = waitMs(50)) report(event);
+        int32_t event = waitMs(50);
+        if (event == 0) continue;
+        report(event);
+        if (event == 0x40000000 + 's') {
+            if (!displayOpen(800, 600)) return 4;
+            fillRect(640, 0, 799, 599, 0x8410);
+            fillRect(0, 480, 639, 599, 0x8410);
+            displayPresent();
+            std::printf("resized\n");
+            std::fflush(stdout);
+        }
     }
     std::printf("closed\n");
     displayShutdown();
