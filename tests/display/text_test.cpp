@@ -45,7 +45,7 @@ std::string writeTemp(const std::string& name, const Bytes& bytes) {
     std::string path = std::string(PLX_BINARY_DIR) + "/display_test_" + name;
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
     return path;
@@ -183,8 +183,7 @@ TEST(Fonts, CommittedFontFilesMatchTheBuiltInFonts) {
 
 TEST(LoadFont, BadFilesGiveAnEmptyFont) {
     Bytes good = fontBytes(3, 5);
-    Bytes shortData = good;
-    shortData.resize(shortData.size() - 1);
+    Bytes shortData(good.begin(), good.end() - 1);
     Bytes decreasing = good;
     setOffset(decreasing, 10, 1024 + 5);
     Bytes beyond = good;
