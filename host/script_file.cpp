@@ -10,6 +10,7 @@
 #include "compiler/compiler.h"
 #include "host/host.h"
 #include "include/plexida.h"
+#include "runtime/interpreter.h"
 #include "runtime/run_driver.h"
 
 namespace {
@@ -37,10 +38,14 @@ void reportLine(const std::string& text, Console& console, std::FILE* file) {
     std::fwrite("\r\n", 1, 2, file);
 }
 
-// "Runtime Error in Proc.<proc>: <message>" for a packed run-time error.
+// "Runtime Error in Proc.<proc>: <message>" for a packed run-time error. Errors that only the
+// interpreter raises (a menu whose items do not match, calls nested too deeply, a screen of
+// no size) have texts of their own there; every other code is the compiler's message.
 void reportRuntimeError(int32_t result, Console& console) {
     int32_t proc = result >> 16;
-    console.out << kRuntimeError << proc << ": " << errorMessage(result & 0xFFFF) << '\n';
+    const char* own = runtimeErrorText(result & 0xFF);
+    std::string message = own != nullptr ? std::string(own) : errorMessage(result & 0xFFFF);
+    console.out << kRuntimeError << proc << ": " << message << '\n';
 }
 
 }  // namespace

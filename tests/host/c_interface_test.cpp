@@ -36,7 +36,8 @@ TEST(RunScriptC, CompilationErrorsFillTheListsAndSuccessLeavesThem) {
     const char* good[] = {"POINT A, 1, 2", "END"};
     count = 2;
     int32_t* before = lists.codes.items;
-    EXPECT_EQ(PLXS_RUNSCRIPT(good, nullptr, &count, &lists.codes, &lists.lines), 0);
+    EXPECT_EQ(PLXS_RUNSCRIPT(good, nullptr, &count, &lists.codes, &lists.lines), 255)
+        << "END stopped the run";
     EXPECT_EQ(lists.codes.count, 3);
     EXPECT_EQ(lists.codes.items, before);
 }
@@ -47,7 +48,7 @@ TEST(RunScriptC, LinesWithLengthsAndBadArguments) {
     int32_t lengths[] = {13, 3};
     int32_t count = 2;
     Lists lists;
-    EXPECT_EQ(PLXS_RUNSCRIPT(lines, lengths, &count, &lists.codes, &lists.lines), 0);
+    EXPECT_EQ(PLXS_RUNSCRIPT(lines, lengths, &count, &lists.codes, &lists.lines), 255);
 
     int32_t negative = -1;
     EXPECT_EQ(PLXS_RUNSCRIPT(lines, nullptr, &negative, &lists.codes, &lists.lines), -3);

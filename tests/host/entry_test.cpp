@@ -12,6 +12,7 @@ using namespace hosttest;
 const char* const kGoodScript = "POINT A, 10, 20\nPOINT B, 50, 20\nEND\n";
 const char* const kThreeFirstPassErrors = "POINT A, 1\nPOINT B, 2\r\nPOINT C, 3\nEND\n";
 const char* const kSecondPassError = "CALL nowhere\nEND\n";
+const char* const kRuntimeError = "POINT A, 10, 20\nSCREEN 0, 10\nEND\n";
 
 class Entry : public testing::Test {
 protected:
@@ -165,6 +166,14 @@ TEST_F(Entry, ProgramStatusesWithoutStandardInput) {
               std::string::npos)
         << runBad.out;
     EXPECT_EQ(readFile(report()).value_or("").rfind("3 Errors in First Pass.\r\n", 0), 0u);
+
+    // A run-time error: one console line, no report, the wait, status 0.
+    ProgramRun runtime = runProgram({"--headless", script("screen.plx", kRuntimeError)}, dir.path());
+    EXPECT_EQ(runtime.status, 0) << runtime.err;
+    EXPECT_EQ(runtime.out,
+              "Runtime Error in Proc.0: SCREEN or WINDOW size must be at least 1 x 1\n"
+              "Press Enter to continue.\n");
+    EXPECT_FALSE(readFile(report()).has_value()) << "the old report went, no new one came";
 
     ProgramRun unknown = runProgram({"--nope"}, dir.path());
     EXPECT_EQ(unknown.status, 2);

@@ -165,7 +165,10 @@ TEST_F(ScriptFileReport, RuntimeErrorIsOneConsoleLineAndNoReport) {
     } cases[] = {
         {0x00000021, "Runtime Error in Proc.0: Too many MENUITEMs"},
         {0x00030020, "Runtime Error in Proc.3: MENU without ENDMENU"},
-        {0x00000081, "Runtime Error in Proc.0: Illegal error message generated."},
+        {0x00000081, "Runtime Error in Proc.0: Number of MENUITEMs differs from the MENU"},
+        {0x00020082, "Runtime Error in Proc.2: CALLs nested too deeply (more than 100 levels, or "
+                     "out of memory)"},
+        {0x0000007F, "Runtime Error in Proc.0: Illegal error message generated."},
     };
     for (const auto& c : cases) {
         FakeRun run{c.result, {}, {}};
