@@ -309,7 +309,7 @@ enum ErrorNumber : int32_t {
 
 // Limits that keep every script within bounds.
 constexpr int32_t kMaxNamesPerType = 32767;      // indexes travel in signed 16-bit halves
-constexpr int64_t kMaxStoreCells = int64_t{1} << 26;  // 256 MB of program store
+constexpr int64_t kMaxStoreCells = int64_t{1} << 24;  // 64 MB of program store
 
 // The message table: text by index (1..44); "" for an index without text. Indexes 5-9 are the
 // host's texts: 5 "Illegal error message generated.", 6 "plxerror.txt", 7 " Errors in First

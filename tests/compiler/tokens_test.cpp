@@ -1,0 +1,157 @@
+// Cutting lines into tokens, keyword codes, number and colour values, and error messages.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "compiler/internal.h"
+#include "include/plexida.h"
+
+namespace {
+
+std::vector<std::string> tokensOf(std::string_view line) {
+    std::vector<std::string> tokens;
+    size_t pos = 0;
+    std::string_view token;
+    while (plxc::nextToken(line, pos, token)) tokens.emplace_back(token);
+    return tokens;
+}
+
+struct CutCase {
+    const char* line;
+    std::vector<std::string> tokens;
+};
+
+TEST(Tokens, CutAtBlanksCommasAndEquals) {
+    const CutCase cases[] = {
+        {"POINT A,10,20", {"POINT", "A", "10", "20"}},
+        {"POINT  A , 10 , 20", {"POINT", "A", "10", "20"}},
+        {"POINT A,,10", {"POINT", "A", "10"}},
+        {"P = CROSS l, m", {"P", "CROSS", "l", "m"}},
+        {" ,= ,,", {}},
+        {"", {}},
+        {"TEXT \"a, b = c\" 2", {"TEXT", "\"a, b = c\"", "2"}},
+        {"TEXT \"abc, def", {"TEXT", "\"abc, def"}},
+        {"\"abc\"x y", {"\"abc\"", "y"}},
+        {"CLS (255, 0, 0)z 1", {"CLS", "(255, 0, 0)", "1"}},
+        {"CLS (1, 2", {"CLS", "(1, 2"}},
+        {"\tPOINT A", {"\tPOINT", "A"}},
+        {"A\rB C", {"A\rB", "C"}},
+    };
+    for (const CutCase& c : cases) EXPECT_EQ(tokensOf(c.line), c.tokens) << c.line;
+}
+
+TEST(Tokens, KeywordCodes) {
+    const std::pair<const char*, int32_t> cases[] = {
+        {"POINT", 1},   {"point", 1},       {"iPoint", 0x4001}, {"Bisector", 13}, {"MIDLINE", 13},
+        {"ICIRCLEEND", 0x4016}, {"tools", 47}, {"DEFAULT", 100}, {"END", 255}, {"ENDS", 0},
+        {"A", 0},       {"+5", -1},          {"'note", -1},     {"5", -1},        {"\x80POINT", 0},
+        {"MARKNUMBERANGLEX", 0},
+    };
+    for (auto [token, code] : cases) EXPECT_EQ(plxc::keywordCode(token), code) << token;
+}
+
+TEST(Numbers, DecimalHexOctalBinaryAndNothing) {
+    const std::pair<const char*, double> cases[] = {
+        {"42", 42},      {"  42", 42},     {"-12.5e1", -125}, {".5", 0.5},       {"-.5", -0.5},
+        {"5.", 5},       {"1e", 1},        {"1e+", 1},        {"2E-2x", 0.02},   {"1.2.3", 1.2},
+        {"&H1F", 31},    {"&h1f", 31},     {"&O17", 15},      {"&B101", 5},      {"&Hzz", 0},
+        {"&X5", 0},      {"0x1F", 0},      {"1Fh", 1},        {"(255,0,0)", 0},  {"abc", 0},
+        {"-nan", 0},     {"nan", 0},       {"inf", 0},        {"-", 0},          {"1e-400", 0},
+        {"0.000e99999", 0},
+    };
+    for (auto [text, value] : cases) EXPECT_DOUBLE_EQ(plxc::numberValue(text), value) << text;
+    EXPECT_EQ(plxc::numberValue("1e400"), HUGE_VAL);
+    EXPECT_EQ(plxc::numberValue("-1e400"), -HUGE_VAL);
+    EXPECT_EQ(plxc::numberValue(std::string(400, '9')), HUGE_VAL);
+    EXPECT_EQ(plxc::numberValue("0." + std::string(400, '0') + "1"), 0);
+    EXPECT_EQ(plxc::numberValue("&H" + std::string(400, 'F')), HUGE_VAL);
+}
+
+TEST(Numbers, RoundingSendsHalvesToEven) {
+    const std::pair<double, double> cases[] = {
+        {2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.49999, 0}, {-0.5, 0}, {12.7, 13}, {1e300, 1e300},
+    };
+    for (auto [v, r] : cases) EXPECT_EQ(plxc::roundHalfEven(v), r) << v;
+}
+
+TEST(Numbers, ColourLiterals) {
+    const std::pair<const char*, double> cases[] = {
+        {"(255, 0, 0)", 0xFF0000}, {"(0, 300, 0)", 0x012C00}, {"(255, 128, 0)", 0xFF8000},
+        {"((1,2,3))", 0x010203},   {"(1)", 0x10000},           {"(1, 2", 0x10200},
+        {"0x1F", 31},              {"0X1f", 31},               {"1Fh", 31},
+        {"&H1F", 31},              {"31", 31},                 {"12.5", 12},
+        {"13.5", 14},              {"0x", 0},                  {"h", 0},
+        {"", 0},                   {"(", 0},                   {"(((", 0},
+    };
+    for (auto [text, value] : cases) EXPECT_EQ(plxc::colourNumber(text), value) << text;
+}
+
+TEST(Numbers, EncodersRejectWhatDoesNotFit) {
+    using plxc::Enc;
+    struct Case {
+        Enc enc;
+        const char* text;
+        bool fits;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {Enc::Fx, "-32768", true, INT32_MIN},  {Enc::Fx, "32767.99998", true, 2147483647},
+        {Enc::Fx, "32768", false, 0},          {Enc::Fx, "-32768.00001", false, 0},
+        {Enc::Fx, "1e400", false, 0},          {Enc::Ang, "8388607", true, 2147483392},
+        {Enc::Ang, "8388608", false, 0},       {Enc::Iang, "12.7", true, 3328},
+        {Enc::Int, "2147483647", true, INT32_MAX}, {Enc::Int, "2147483648", false, 0},
+        {Enc::Col, "0xFFFFFFFF", true, -1},    {Enc::Col, "0x100000000", false, 0},
+        {Enc::Col, "(1e400, -1e400)", false, 0}, {Enc::Floor, "-1.5", true, -2},
+        {Enc::Floor256, "1.5", true, 384},
+    };
+    for (const Case& c : cases) {
+        int32_t out = 0;
+        EXPECT_EQ(plxc::encodeNumber(c.enc, c.text, out), c.fits) << c.text;
+        if (c.fits) {
+            EXPECT_EQ(out, c.value) << c.text;
+        }
+    }
+}
+
+TEST(Messages, TextsOfErrorCodes) {
+    const std::pair<int32_t, const char*> cases[] = {
+        {0x120A, "Type Mismatch: First defined as Line, now used as Point"},
+        {0x30E, "Syntax error in argument 3: Keyword as argument name"},
+        {0x30F, "Syntax error in argument 3: Invalid argument name"},
+        {0x310, "Syntax error in argument 3"},
+        {0x221D, "Type Mismatch in CALL Parameter 2: Expected Line"},
+        {0x51C, "Wrong number of parameters in CALL - expected 5"},
+        {0x11F, "Illegal instruction in CONSTRUCTION."},
+        {0x21F, "Illegal instruction in INTERACTION."},
+        {0x31F, "Illegal instruction in ANIMATION."},
+        {0x1F, "Illegal instruction in Main Program."},
+        {0x51F, "Illegal instruction in "},
+        {0x24, "No END found in main module."},
+        {0x7FFF000B, "Too many arguments"},
+        {makeErrorCode(kErrKeywordAsArgument, 20), "Syntax error in argument 4: Keyword as argument name"},
+        {0, "Illegal error message generated."},
+        {17, "Illegal error message generated."},
+        {25, "Illegal error message generated."},
+        {35, "Illegal error message generated."},
+        {37, "Illegal error message generated."},
+        {129, "Illegal error message generated."},
+        {0x328, "Number out of range in argument 3"},
+        {0x12A, "Too many names (more than 32767) of type Point"},
+    };
+    for (auto [code, text] : cases) EXPECT_EQ(errorMessage(code), text) << std::hex << code;
+    for (int32_t n : {11, 12, 13, 20, 21, 22, 23, 24, 26, 27, 30, 32, 33, 34, 36, 41, 43, 44})
+        EXPECT_STREQ(errorMessage(n).c_str(), messageText(n)) << n;
+}
+
+TEST(Messages, ExportedFormCopiesLikeSnprintf) {
+    int32_t code = 0x120A;
+    char text[64];
+    EXPECT_EQ(PLXS_ERRORMSG(&code, text, sizeof text), 55);
+    EXPECT_STREQ(text, "Type Mismatch: First defined as Line, now used as Point");
+    char small[5] = "xxxx";
+    EXPECT_EQ(PLXS_ERRORMSG(&code, small, 5), 55);
+    EXPECT_STREQ(small, "Type");
+    EXPECT_EQ(PLXS_ERRORMSG(&code, nullptr, 0), 55);
+}
+
+}  // namespace
