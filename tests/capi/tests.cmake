@@ -3,9 +3,7 @@
 add_executable(test_capi_c ${CMAKE_CURRENT_LIST_DIR}/geometry_c_test.c)
 set_target_properties(test_capi_c PROPERTIES C_STANDARD 99 C_STANDARD_REQUIRED ON C_EXTENSIONS OFF)
 target_compile_options(test_capi_c PRIVATE -Wpedantic)
-# libplexida is linked by the C driver (its one source is C), so the .so does not yet name its
-# libstdc++ dependency; the program names it for the library.
-target_link_libraries(test_capi_c PRIVATE libplexida stdc++ m)
+target_link_libraries(test_capi_c PRIVATE libplexida m)
 add_test(NAME capi.c_geometry COMMAND test_capi_c)
 
 # A sanitized library cannot be loaded into an uninstrumented Python, so the ctypes test runs in
