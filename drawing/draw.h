@@ -31,6 +31,9 @@ void drawThickSegment(uint8_t* target, double x1, double y1, double x2, double y
 // through 0 when endAngle < startAngle), or the whole circle when `whole` is set.
 void drawArcStroke(uint8_t* target, double cx, double cy, double r, uint32_t colour,
                    double startAngle, double endAngle, bool whole);
+// Cuts the segment to the box; false when nothing of it is inside (or it is not a number).
+bool clipSegmentToBox(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin,
+                      double xmax, double ymax);
 // The one-pixel solid pen of a colour, as a Line record used only for its attributes.
 Line penOf(uint32_t colour, int16_t width = 1);
 

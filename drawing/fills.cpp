@@ -42,24 +42,37 @@ struct Polygon {
 };
 
 // Whether (px, py) lies inside the convex polygon at least `margin` pixels from every side
-// (either winding). A degenerate polygon contains nothing.
+// (either winding). A degenerate polygon contains nothing. Directions are normalised before
+// they are multiplied, so corners far out (1e300) do not overflow.
 bool insideWithMargin(const Polygon& poly, double px, double py, double margin) {
-    double area = 0;
-    for (int i = 0; i < poly.n; ++i) {
-        int j = (i + 1) % poly.n;
-        area += (poly.x[i] - px) * (poly.y[j] - py) - (poly.x[j] - px) * (poly.y[i] - py);
+    double sense = 0;
+    for (int i = 0; i < poly.n && sense == 0; ++i) {
+        const int j = (i + 1) % poly.n, k = (i + 2) % poly.n;
+        const double ux = poly.x[j] - poly.x[i], uy = poly.y[j] - poly.y[i];
+        const double vx = poly.x[k] - poly.x[j], vy = poly.y[k] - poly.y[j];
+        const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+        if (!(lu > 0 && lv > 0)) continue;
+        const double turn = (ux / lu) * (vy / lv) - (uy / lu) * (vx / lv);
+        if (turn > 1e-12) sense = 1;
+        else if (turn < -1e-12) sense = -1;
     }
-    if (!(area != 0)) return false;
-    const double sense = area > 0 ? 1.0 : -1.0;
+    if (sense == 0) return false;
     for (int i = 0; i < poly.n; ++i) {
-        int j = (i + 1) % poly.n;
+        const int j = (i + 1) % poly.n;
         const double ex = poly.x[j] - poly.x[i], ey = poly.y[j] - poly.y[i];
         const double len = std::hypot(ex, ey);
         if (!(len > 0)) continue;  // a repeated corner
-        const double dist = sense * (ex * (py - poly.y[i]) - ey * (px - poly.x[i])) / len;
+        const double dist = sense * ((ex / len) * (py - poly.y[i]) - (ey / len) * (px - poly.x[i]));
         if (!(dist >= margin)) return false;
     }
     return true;
+}
+
+// One side of an outline in a temporary image, cut to the image first so that any finite
+// coordinates draw.
+void outlineSide(uint8_t* image, double x1, double y1, double x2, double y2, uint32_t colour) {
+    if (!clipSegmentToBox(x1, y1, x2, y2, -2, -2, imageWidth(image) + 1, imageHeight(image) + 1)) return;
+    drawLine(image, x1, y1, x2, y2, colour);
 }
 
 // The polygon cut to the box [x0, x1] x [y0, y1] (one edge of the box at a time).
@@ -162,9 +175,9 @@ bool onSameSide(const Point& p, const Point& q, const Point& s, const Point& t) 
     return (cs > 0 && ct > 0) || (cs < 0 && ct < 0);
 }
 
-// The seed of a triangle larger than the target, found from where its sides cross the border.
-// Returns false when nothing is to be drawn; sets `whole` when the triangle covers the target.
-bool largeTriangleSeed(int wt, int ht, const Point (&v)[3], Point& seed, bool& whole) {
+// The seed of a triangle larger than the target, found from where its sides cross the border;
+// sets `whole` when the triangle covers the target. (The seed is checked before use.)
+void largeTriangleSeed(int wt, int ht, const Point (&v)[3], Point& seed, bool& whole) {
     whole = false;
     auto inside = [&](const Point& p) { return p.x > 0 && p.x < wt && p.y > 0 && p.y < ht; };
     for (int i = 0; i < 3; ++i) {
@@ -173,7 +186,7 @@ bool largeTriangleSeed(int wt, int ht, const Point (&v)[3], Point& seed, bool& w
         const Point m = midpoint(v[i == 0 ? 1 : 0], v[i == 2 ? 1 : 2]);
         const double d = 40;
         seed = PLX_ADVANCETOPOINT(&v[i], &m, &d);
-        return true;
+        return;
     }
     // Sides AB, AC, BC and the vertex opposite each.
     const int sides[3][3] = {{0, 1, 2}, {0, 2, 1}, {1, 2, 0}};
@@ -187,7 +200,7 @@ bool largeTriangleSeed(int wt, int ht, const Point (&v)[3], Point& seed, bool& w
     }
     if (total == 6) {
         seed = at((v[0].x + v[1].x + v[2].x) * 0.3333, (v[0].y + v[1].y + v[2].y) * 0.3333);
-        return true;
+        return;
     }
     if (total == 4) {
         // The two crossing sides share one vertex; 40 pixels from it towards the other two.
@@ -196,7 +209,7 @@ bool largeTriangleSeed(int wt, int ht, const Point (&v)[3], Point& seed, bool& w
         const Point m = midpoint(v[sides[quiet][0]], v[sides[quiet][1]]);
         const double d = 40;
         seed = PLX_ADVANCETOPOINT(&v[shared], &m, &d);
-        return true;
+        return;
     }
     if (total == 2) {
         // One side crosses: 2 pixels off the middle of its visible part, on the triangle's side.
@@ -210,14 +223,18 @@ bool largeTriangleSeed(int wt, int ht, const Point (&v)[3], Point& seed, bool& w
         const Point c2 = PLX_ADVANCEONLINE(&m, &normal, &minus);
         const Point& opposite = v[sides[s][2]];
         seed = PLX_LINEISBETWEEN(&lines[s], &c1, &opposite) == 0 ? c1 : c2;
-        return true;
+        return;
     }
-    // No side crosses: the triangle holds the whole target or none of it.
+    // No side crosses: the triangle holds the whole target, or (the centre being outside it)
+    // none of it - unless a side grazes a corner too closely to be counted, which the seed
+    // check below catches.
     const Point centre = at(double(wt / 2), double(ht / 2));
     for (int s = 0; s < 3; ++s)
-        if (!onSameSide(v[sides[s][0]], v[sides[s][1]], centre, v[sides[s][2]])) return false;
+        if (!onSameSide(v[sides[s][0]], v[sides[s][1]], centre, v[sides[s][2]])) {
+            seed = at(NAN, NAN);
+            return;
+        }
     whole = true;
-    return true;
 }
 
 }  // namespace
@@ -265,32 +282,34 @@ int32_t fillTriangle(uint8_t* target, const Point& a, const Point& b, const Poin
         // The triangle's box fits in the target: an image of the box.
         TempImage temp(int(w) + 1, int(h) + 1, info.bytesPerPixel);
         if (!temp.image) return 0;
-        drawLine(temp.image, a.x - x0, a.y - y0, b.x - x0, b.y - y0, colour);
-        drawLine(temp.image, a.x - x0, a.y - y0, c.x - x0, c.y - y0, colour);
-        drawLine(temp.image, c.x - x0, c.y - y0, b.x - x0, b.y - y0, colour);
+        outlineSide(temp.image, a.x - x0, a.y - y0, b.x - x0, b.y - y0, colour);
+        outlineSide(temp.image, a.x - x0, a.y - y0, c.x - x0, c.y - y0, colour);
+        outlineSide(temp.image, c.x - x0, c.y - y0, b.x - x0, b.y - y0, colour);
         floodFill(temp.image, (a.x + b.x + c.x) * 0.3333 - x0, (a.y + b.y + c.y) * 0.3333 - y0, colour);
         blit(target, x0, y0, temp.image, BlitMode::Alpha, opacity);
         return 0;
     }
 
-    // Larger than the target: an image of the whole target, blitted at (0, 0).
+    // Larger than the target: an image of the whole target, blitted at (0, 0), unless no part
+    // of the triangle shows.
+    Polygon shape;
+    shape.add(a.x, a.y);
+    shape.add(b.x, b.y);
+    shape.add(c.x, c.y);
+    if (clipToBox(shape, 0, 0, wt - 1, ht - 1).n < 3) return 0;
     const Point v[3] = {a, b, c};
     Point seed;
     bool whole;
-    if (!largeTriangleSeed(wt, ht, v, seed, whole)) return 0;
+    largeTriangleSeed(wt, ht, v, seed, whole);
     TempImage temp(wt, ht, info.bytesPerPixel);
     if (!temp.image) return 0;
     if (whole) {
         drawLine(temp.image, 0, 0, wt - 1, ht - 1, colour, LineKind::FilledBox);
     } else {
         // All three sides, so that the visible part is closed whichever of them cross the page.
-        drawLine(temp.image, a.x, a.y, b.x, b.y, colour);
-        drawLine(temp.image, a.x, a.y, c.x, c.y, colour);
-        drawLine(temp.image, c.x, c.y, b.x, b.y, colour);
-        Polygon shape;
-        shape.add(a.x, a.y);
-        shape.add(b.x, b.y);
-        shape.add(c.x, c.y);
+        outlineSide(temp.image, a.x, a.y, b.x, b.y, colour);
+        outlineSide(temp.image, a.x, a.y, c.x, c.y, colour);
+        outlineSide(temp.image, c.x, c.y, b.x, b.y, colour);
         fillFromSeed(temp.image, shape, seed.x, seed.y, colour);
     }
     blit(target, 0, 0, temp.image, BlitMode::Alpha, opacity);
@@ -358,8 +377,8 @@ void drawDiscOutline(uint8_t* image, double cx, double cy, double r, bool disc, 
         return;
     }
     drawCircle(image, cx, cy, r, colour, start, end);
-    drawLine(image, cx, cy, cx + r * std::cos(start), cy - r * std::sin(start), colour);
-    drawLine(image, cx, cy, cx + r * std::cos(end), cy - r * std::sin(end), colour);
+    outlineSide(image, cx, cy, cx + r * std::cos(start), cy - r * std::sin(start), colour);
+    outlineSide(image, cx, cy, cx + r * std::cos(end), cy - r * std::sin(end), colour);
 }
 
 // Brings a negative angle into [0, 2π).
@@ -402,7 +421,7 @@ int32_t fillCircle(uint8_t* target, Circle& circle, uint32_t colour, int32_t opa
     }
 
     // Larger than the target: an image of the visible part of the box only, filled row by row.
-    const double left = pixelIndex(circle.x - r), top = pixelIndex(circle.y - r);
+    const double left = std::floor(circle.x - r + 0.5), top = std::floor(circle.y - r + 0.5);
     const double x0 = std::max(0.0, left), y0 = std::max(0.0, top);
     const double x1 = std::min(double(wt - 1), left + size - 1), y1 = std::min(double(ht - 1), top + size - 1);
     if (!(x0 <= x1 && y0 <= y1)) return 0;
@@ -425,8 +444,8 @@ int32_t fillRectangle(uint8_t* target, const Point& a, const Point& b, double he
     const int wt = info.width, ht = info.height;
     if (opacity == 0 || wt <= 0 || ht <= 0) return 0;
     Point c = a, d = b;  // over a and over b
-    PLX_RECTOVER(&a, &b, &height, &c, &d);
     // A and B at one place give no rectangle.
+    if (PLX_RECTOVER(&a, &b, &height, &c, &d) != 0) return 0;
     if (!finitePoint(a) || !finitePoint(b) || !finitePoint(c) || !finitePoint(d)) return 0;
 
     const double x0 = roundHalfEven(std::min({a.x, b.x, c.x, d.x}));
@@ -442,7 +461,7 @@ int32_t fillRectangle(uint8_t* target, const Point& a, const Point& b, double he
     TempImage temp(int(ix1 - ix0) + 1, int(iy1 - iy0) + 1, info.bytesPerPixel);
     if (!temp.image) return 0;
     auto side = [&](const Point& p, const Point& q) {
-        drawLine(temp.image, p.x - ix0, p.y - iy0, q.x - ix0, q.y - iy0, colour);
+        outlineSide(temp.image, p.x - ix0, p.y - iy0, q.x - ix0, q.y - iy0, colour);
     };
     side(a, b);
     side(a, c);

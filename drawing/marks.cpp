@@ -27,7 +27,16 @@ void drawLabel(uint8_t* target, const std::string& text, const Font& font, doubl
     if (text.empty()) return;
     const TargetInfo info = targetInfo(target);
     if (!(x + w >= 0 && y + h >= 0 && x <= info.width && y <= info.height)) return;
-    printText(target, text, font, int(x), int(y), colour, targetMaskColour(target));
+    // Only the glyphs that reach the target are drawn (a label may be very long).
+    size_t first = 0, end = text.size();
+    double pen = x;
+    while (first < end && pen + glyphWidth(font, uint8_t(text[first])) < 0)
+        pen += glyphWidth(font, uint8_t(text[first++]));
+    double last = pen;
+    size_t stop = first;
+    while (stop < end && last <= info.width) last += glyphWidth(font, uint8_t(text[stop++]));
+    printText(target, std::string_view(text).substr(first, stop - first), font, int(pen), int(y),
+              colour, targetMaskColour(target));
 }
 
 std::string textOf(const char* text) { return text ? std::string(text) : std::string(); }

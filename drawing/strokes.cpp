@@ -23,7 +23,39 @@ void targetDistances(const TargetInfo& info, double cx, double cy, double& neare
     farthest = std::hypot(fx, fy);
 }
 
+// Segments reaching further than this from the origin are cut to the target first (the raster
+// itself refuses coordinates beyond 1e250).
+constexpr double kFarAway = 1e6;
+
+uint16_t rotateLeft(uint16_t style, int steps) {
+    steps &= 15;
+    return steps ? uint16_t(style << steps | style >> (16 - steps)) : style;
+}
+
 }  // namespace
+
+bool clipSegmentToBox(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin,
+                      double xmax, double ymax) {
+    const double dx = x2 - x1, dy = y2 - y1;
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
+    double t0 = 0, t1 = 1;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x1 - xmin, xmax - x1, y1 - ymin, ymax - y1};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;  // parallel to this edge and outside it
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+    }
+    if (!(t0 <= t1)) return false;
+    const double ox = x1, oy = y1;
+    if (t1 < 1) { x2 = ox + t1 * dx; y2 = oy + t1 * dy; }
+    if (t0 > 0) { x1 = ox + t0 * dx; y1 = oy + t0 * dy; }
+    return true;
+}
 
 Line penOf(uint32_t colour, int16_t width) {
     return Line{0.0, 0.0, 0.0, 0.0, colour, int16_t(-1), width};
@@ -36,11 +68,27 @@ void drawThickSegment(uint8_t* target, double x1, double y1, double x2, double y
     const double half = width / 2.0;
     // Steep strokes are offset in x, flat ones (45 degrees included) in y.
     const bool steep = std::fabs(x2 - x1) < std::fabs(y2 - y1);
-    const double lo = steep ? std::min(x1, x2) : std::min(y1, y2);
-    const double hi = steep ? std::max(x1, x2) : std::max(y1, y2);
+    if (std::max({std::fabs(x1), std::fabs(y1), std::fabs(x2), std::fabs(y2)}) > kFarAway) {
+        // Cut a far-reaching segment to the target (with room for the pen), keeping the style's
+        // phase at the new start.
+        const double startMajor = steep ? y1 : x1;
+        const double m = half + 2;
+        if (!clipSegmentToBox(x1, y1, x2, y2, -m, -m, info.width + m, info.height + m)) return;
+        const double skipped = std::fabs(std::floor((steep ? y1 : x1) + 0.5) - std::floor(startMajor + 0.5));
+        style = rotateLeft(style, int(std::fmod(skipped, 16.0)));
+    }
+    // Along the major axis only the part over the target matters: there the segment spans lo to
+    // hi across it, and stroke k spans lo - half + k to hi - half + k; keep the k whose stroke
+    // can touch a pixel centre 0 .. limit - 1.
+    const double a1 = steep ? y1 : x1, a2 = steep ? y2 : x2, b1 = steep ? x1 : y1, b2 = steep ? x2 : y2;
+    const double majorLimit = steep ? info.height : info.width;
+    const double from = std::max(std::min(a1, a2), -1.0), to = std::min(std::max(a1, a2), majorLimit);
+    if (!(from <= to)) return;
+    const double slope = a2 != a1 ? (b2 - b1) / (a2 - a1) : 0.0;
+    const double bFrom = a2 != a1 ? b1 + (from - a1) * slope : std::min(b1, b2);
+    const double bTo = a2 != a1 ? b1 + (to - a1) * slope : std::max(b1, b2);
+    const double lo = std::min(bFrom, bTo), hi = std::max(bFrom, bTo);
     const double limit = steep ? info.width : info.height;
-    // Stroke k covers lo - half + k .. hi - half + k across the offset axis; keep the k whose
-    // stroke can touch a pixel centre 0 .. limit - 1.
     double kFirst = std::max(0.0, std::ceil(-1.0 - hi + half));
     double kLast = std::min(double(width - 1), std::floor(limit - lo + half));
     if (!(kFirst <= kLast)) return;  // also refuses NaN coordinates
@@ -149,7 +197,7 @@ int32_t drawRectangle(uint8_t* target, const Point& a, const Point& b, double he
                       const Line& pen) {
     if (isUndefined(a) || isUndefined(b)) return kUndefinedCode;
     Point c = a, d = b;  // the far corners over a and over b
-    PLX_RECTOVER(&a, &b, &height, &c, &d);
+    if (PLX_RECTOVER(&a, &b, &height, &c, &d) != 0) return 0;  // a and b at one place
     drawSegment(target, a, b, pen);
     drawSegment(target, a, c, pen);
     drawSegment(target, b, d, pen);
