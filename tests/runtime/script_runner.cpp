@@ -67,13 +67,13 @@ bool parsePixel(const std::vector<std::string>& w, const std::string& line, Pixe
         p.y0 = p.y1 = int(v[1]);
         return true;
     }
-    if (w.size() < 9 || w.size() > 10) return false;
+    if (w.size() < 8 || w.size() > 9) return false;
     for (int i = 0; i < 4; ++i) {
         if (!toInt(w[size_t(2 + i)], v[i])) return false;
     }
     int64_t lo = 0, hi = -1;
     if (!toColour(w[6], p.colour) || !toInt(w[7], lo)) return false;
-    if (w.size() == 10 && !toInt(w[9 - 0], hi)) return false;
+    if (w.size() == 9 && !toInt(w[8], hi)) return false;
     p.x0 = int(v[0]);
     p.y0 = int(v[1]);
     p.x1 = int(v[2]);
@@ -98,6 +98,10 @@ bool parseLine(const std::string& line, Expectations& e) {
     if (k == "result") {
         if (w.size() != 2 || !toInt(w[1], a)) return false;
         e.result = int32_t(a);
+        return true;
+    }
+    if (k == "console-start") {
+        e.consoleStart = restAfter(line, 1);
         return true;
     }
     if (k == "console") {
@@ -313,7 +317,9 @@ std::vector<std::string> checkExpectations(const Expectations& expect, const Run
     if (run.result != expect.result) failures.push_back("result " + std::to_string(run.result));
     std::string wantConsole;
     for (const std::string& l : expect.console) wantConsole += l + "\n";
-    if (run.console != wantConsole) failures.push_back("console:\n" + run.console + "expected:\n" + wantConsole);
+    if (!expect.consoleStart.empty()) {
+        if (run.console.rfind(expect.consoleStart, 0) != 0) failures.push_back("console:\n" + run.console);
+    } else if (run.console != wantConsole) failures.push_back("console:\n" + run.console + "expected:\n" + wantConsole);
     for (const auto& w : expect.objects) {
         std::string f = checkObject(w, run.context);
         if (!f.empty()) failures.push_back(f);

@@ -8,6 +8,7 @@
 //   '! result <n>                    the run's result (decimal or 0x hex; default 255, END)
 //   '! console <text>                a line the host prints (all of them, in order; none
 //                                    expected when no such line is given)
+//   '! console-start <text>          the host's output starts with this text
 //   '! point <name> <x> <y>          the point's coordinates when the main program ends (±0.01)
 //   '! point <name> undefined
 //   '! circle <name> <x> <y> <r>     the circle's centre and radius when the main program ends
@@ -47,6 +48,7 @@ struct Expectations {
     double maxTime = 600;
     int32_t result = 255;  // END, the usual end of a main program
     std::vector<std::string> console;
+    std::string consoleStart;
     std::vector<std::vector<std::string>> objects;  // point / circle / line checks, split
     std::vector<PixelCheck> pixels;
     double timeMin = -1, timeMax = -1;
