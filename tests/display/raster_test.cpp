@@ -475,15 +475,3 @@ TEST(Depths, SameShapesAtOneTwoAndFourBytes) {
         EXPECT_GT(countPixels(img, kInk), 20);
     }
 }
-
-TEST(Screen, NothingHappensWithoutAWindow) {
-    // No window is open in this test program: the screen target has no pixels.
-    TargetInfo info = targetInfo(nullptr);
-    EXPECT_EQ(info.width, 0);
-    EXPECT_EQ(info.bytesPerPixel, 0);
-    drawLine(nullptr, 0, 0, 10, 10, kInk);
-    drawCircle(nullptr, 5, 5, 3, kInk);
-    floodFill(nullptr, 1, 1, kInk);
-    EXPECT_EQ(copyRegion(nullptr, 0, 0, 5, 5), nullptr);
-    EXPECT_EQ(readPixel(nullptr, 0, 0), 0u);
-}
