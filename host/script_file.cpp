@@ -3,6 +3,8 @@
 // The console gets plain lines ("\n"); the report file "plxerror.txt" is written byte for byte
 // with CR LF after every line, the last one included. A report from an earlier run never
 // survives a later run of a script in the same directory: it is deleted whatever the result.
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -101,12 +103,8 @@ void reportCompileErrors(int32_t result, const std::vector<int32_t>& errorCodes,
     std::string report = reportPath(scriptPath);
     std::string summary = std::to_string(errorCodes.size()) +
                           (result == -1 ? kFirstPassSummary : kSecondPassSummary);
-    console.out << summary << '\n';
     std::FILE* file = std::fopen(report.c_str(), "wb");
-    if (file != nullptr) {
-        std::fwrite(summary.data(), 1, summary.size(), file);
-        std::fwrite("\r\n", 1, 2, file);
-    }
+    reportLine(summary, console, file);
     for (size_t k = 0; k < errorCodes.size(); ++k) {
         int32_t line = k < errorLines.size() ? errorLines[k] : 0;
         reportLine(kErrorWord + std::to_string(errorCodes[k] & 255) + kInLine +
@@ -124,7 +122,7 @@ int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
     std::vector<std::string> lines = readScriptLines(path);
     displaySetTitle(path + kTitleSuffix);
     int32_t result = runner(lines, errorCodes, errorLines);
-    std::remove(reportPath(path).c_str());  // no such file is fine
+    unlink(reportPath(path).c_str());  // no such file is fine; a directory is never removed
     if (isCleanResult(result)) return 0;
     if (isCompileError(result)) {
         reportCompileErrors(result, errorCodes, errorLines, path, console);
