@@ -67,6 +67,7 @@ Flow windowStatement(Run& run, Frame& frame, const int32_t* f) {
     bool opened = !run.page.windowOpen();
     if (opened) {
         ensureWindow(run, frame);
+        showPage(run.page);  // cover the splash: the narrower page would leave part of it showing
     } else {
         frame.snapshot.take(run.page.image);
     }
@@ -77,9 +78,8 @@ Flow windowStatement(Run& run, Frame& frame, const int32_t* f) {
     uint8_t* image = w >= 1 && h >= 1 ? createImage(w, h, 2) : nullptr;
     if (image == nullptr) return Flow::next();
     settings.viewSize = packHalves(w, h);
-    if (opened) {
-        fillImage(image, settings.paperColour);
-    } else if (frame.snapshot.valid()) {
+    fillImage(image, settings.paperColour);  // a page larger than the old one shows paper beyond it
+    if (!opened && frame.snapshot.valid()) {
         blit(image, 0, 0, frame.snapshot.image(), BlitMode::Copy);  // the old picture, where it fits
     }
     run.page.replace(image);
