@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/halves.h"
+
 struct Settings {
     float frameSeconds = 0.05f;          // frame period of every animation, seconds (frameMillis / 1000)
     int32_t toolPause = 2000;            // pause after an instrument move
@@ -46,5 +48,3 @@ extern Settings settings;
 // Restores every field that has a default (the handles and the text box keep their values).
 void resetSettingsDefaults();
 
-inline int32_t lowHalf(int32_t v) { return int16_t(uint32_t(v) & 0xFFFF); }
-inline int32_t highHalf(int32_t v) { return int16_t(uint32_t(v) >> 16); }
