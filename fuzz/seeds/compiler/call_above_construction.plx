@@ -1,0 +1,7 @@
+CALL con, P
+END
+CONSTRUCTION con A
+MARKPOINT A
+REPEAT
+POINT P 1 2
+' result: 0

@@ -1,0 +1,12 @@
+END
+CONSTRUCTION inner
+REPEAT
+CONSTRUCTION outer
+CALL inner
+REPEAT
+CONSTRUCTION withParams P
+CALL inner
+POINT P 1 2
+REPEAT
+' result: -2
+' expect: 0x11f 8

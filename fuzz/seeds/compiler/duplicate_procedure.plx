@@ -1,0 +1,7 @@
+END
+INTERACTION i
+REPEAT
+INTERACTION i
+REPEAT
+' result: -1
+' expect: 0x1a 4

@@ -1,0 +1,13 @@
+POINT A 0 0
+CALL con, A
+CALL con2, A
+END
+ CONSTRUCTION con P
+MARKPOINT P
+REPEAT
+CONSTRUCTION, con2, Q
+MARKPOINT Q
+REPEAT
+' result: -2
+' expect: 0x1d 2
+' expect: 0x1d 3

@@ -1,0 +1,6 @@
+END
+INTERACTION i
+CONSTRUCTION c
+REPEAT
+' result: -1
+' expect: 0x21f 3

@@ -1,0 +1,12 @@
+MENU
+MENUITEM "a"
+MENU
+MENU
+ENDMENU
+ENDMENU
+MENUITEM "b"
+ENDMENU
+END
+' result: -2
+' expect: 0x22 7
+' expect: 0x22 8

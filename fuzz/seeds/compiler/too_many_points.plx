@@ -1,0 +1,7 @@
+END
+INTERACTION i
+CLICKABLE A B C D E F G H I J K L M N
+CLICKABLE A B C D E F G H I J K L M N O
+REPEAT
+' result: -2
+' expect: 0x1e 4
