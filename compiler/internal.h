@@ -85,6 +85,7 @@ struct Compilation {
     int32_t headerLines = 0;    // procedure header lines counted by the survey
     int32_t boundL = 0;         // the survey's slot bound L
     std::vector<uint8_t> claimed;  // second pass: menu statements claimed by a MENU, by main slot
+    std::vector<int32_t> menuWalk; // second pass: see menuWalkFrom in statements.cpp
 
     std::vector<int32_t> errorCodes;
     std::vector<int32_t> errorLines;
@@ -126,6 +127,9 @@ enum class Enc : uint8_t { None, Idx, Str, Fx, Ang, Iang, Int, Col, Floor, Floor
 
 // Statement name of an opcode from the layout table; "" for none.
 const char* layoutName(int32_t opcode);
+
+// Prepares the MENU scans of the second pass over the main program's slots.
+void prepareMenuWalk(Compilation& c);
 
 // Encodes the number in `text` as `enc` (not Idx / Str). Returns false when it does not fit
 // its 32-bit field.

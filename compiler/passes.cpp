@@ -200,6 +200,7 @@ static void advanceSecond(Compilation& c, int32_t keyword, int32_t mainSlot, int
 
 static int32_t secondPass(Compilation& c) {
     c.claimed.assign(static_cast<size_t>(c.program.slots), 0);
+    prepareMenuWalk(c);
     compileConstructionHeaders(c);
     c.block = 0;
     c.slot = 1;

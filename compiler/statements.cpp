@@ -646,38 +646,61 @@ static int32_t toolDefaults2(Compilation&, Statement& s) {
     return fillSettings(s, kToolDefaultsSlots, 8);
 }
 
-// MENU: finds its closing ENDMENU or REPEATMENU, jumping over nested menus, and links its
-// items, exits and closing statement to it.
-static int32_t menu2(Compilation& c, Statement& s) {
-    int32_t start = c.slot;
-    int32_t end = c.program.at(0, 0, kHeaderEndIndex);
-    std::vector<int32_t> items, exits;
-    int32_t close = -1;
-    auto opAt = [&](int32_t k) { return opcodeOf(c.program.get(0, k, 0)); };
-    for (int32_t k = start + 1; k <= end && close < 0; ++k) {
-        int32_t op = opAt(k);
-        if (op == kOpMenu) {
-            do {
-                if (++k > end) return makeErrorCode(kErrMenuWithoutEnd);
-            } while (opAt(k) != kOpEndMenu && opAt(k) != kOpRepeatMenu);
-        } else if (op == kOpMenuItem || op == kOpExitMenu) {
-            std::vector<int32_t>& list = op == kOpMenuItem ? items : exits;
-            list.push_back(k);
-            if (list.size() >= 127) return makeErrorCode(kErrTooManyMenuItems);
-        } else if (op == kOpEndMenu || op == kOpRepeatMenu) {
-            close = k;
+// A MENU's scan walks the main program's slots after it up to endIndex: it collects MENUITEMs
+// and EXITMENUs, jumps over a nested MENU to the next ENDMENU or REPEATMENU, and stops at the
+// first ENDMENU or REPEATMENU of its own. menuWalk[k] is the first slot from k on at which such
+// a walk finds an item, an exit or a closing statement (nested menus and other statements
+// passed over), or -1 when it runs past endIndex. Menu opcodes never change during the second
+// pass, so one sweep from the end serves every MENU and each scan costs only its own items.
+void prepareMenuWalk(Compilation& c) {
+    int32_t end = std::min(c.program.get(0, 0, kHeaderEndIndex), c.program.slots - 1);
+    c.menuWalk.assign(static_cast<size_t>(std::max(end, 0)) + 2, -1);
+    std::vector<int32_t> nextClose(c.menuWalk.size(), -1);
+    for (int32_t k = end; k >= 1; --k) {
+        int32_t op = opcodeOf(c.program.get(0, k, 0));
+        size_t i = static_cast<size_t>(k);
+        bool closes = op == kOpEndMenu || op == kOpRepeatMenu;
+        nextClose[i] = closes ? k : nextClose[i + 1];
+        if (closes || op == kOpMenuItem || op == kOpExitMenu) {
+            c.menuWalk[i] = k;
+        } else if (op == kOpMenu) {
+            int32_t close = nextClose[i + 1];
+            c.menuWalk[i] = close < 0 ? -1 : c.menuWalk[static_cast<size_t>(close) + 1];
+        } else {
+            c.menuWalk[i] = c.menuWalk[i + 1];
         }
     }
-    if (close < 0) return makeErrorCode(kErrMenuWithoutEnd);
-    bool repeats = opAt(close) == kOpRepeatMenu;
+}
+
+static int32_t menuWalkFrom(const Compilation& c, int32_t k) {
+    if (k < 1 || static_cast<size_t>(k) >= c.menuWalk.size()) return -1;
+    return c.menuWalk[static_cast<size_t>(k)];
+}
+
+// MENU: finds its closing ENDMENU or REPEATMENU and links its items, exits and closing
+// statement to it.
+static int32_t menu2(Compilation& c, Statement& s) {
+    int32_t start = c.slot;
+    std::vector<int32_t> items, exits;
+    int32_t k = menuWalkFrom(c, start + 1);
+    for (; k > 0; k = menuWalkFrom(c, k + 1)) {
+        int32_t op = opcodeOf(c.program.at(0, k, 0));
+        if (op != kOpMenuItem && op != kOpExitMenu) break;
+        std::vector<int32_t>& list = op == kOpMenuItem ? items : exits;
+        list.push_back(k);
+        if (list.size() >= 127) return makeErrorCode(kErrTooManyMenuItems);
+    }
+    if (k <= 0) return makeErrorCode(kErrMenuWithoutEnd);
+    int32_t close = k;
+    bool repeats = opcodeOf(c.program.at(0, close, 0)) == kOpRepeatMenu;
     int32_t back = repeats ? start - 1 : close;
     std::vector<std::pair<int32_t, int32_t>> links;  // slot, instruction word
-    for (int32_t k : items) links.emplace_back(k, makeWord(kOpMenuItem, back));
-    for (int32_t k : exits) links.emplace_back(k, makeWord(kOpExitMenu, close));
+    for (int32_t item : items) links.emplace_back(item, makeWord(kOpMenuItem, back));
+    for (int32_t exit : exits) links.emplace_back(exit, makeWord(kOpExitMenu, close));
     links.emplace_back(close, makeWord(repeats ? kOpRepeatMenu : kOpEndMenu, back));
-    for (auto [k, word] : links) {
-        c.claimed[static_cast<size_t>(k)] = 1;
-        if (close <= 0x7FFF) c.program.at(0, k, 0) = word;
+    for (auto [slot, word] : links) {
+        c.claimed[static_cast<size_t>(slot)] = 1;
+        if (close <= 0x7FFF) c.program.at(0, slot, 0) = word;
     }
     if (close > 0x7FFF) return makeErrorCode(kErrMenuTooFar);
     s.out[0] = makeWord(kOpMenu, static_cast<int32_t>(items.size()));

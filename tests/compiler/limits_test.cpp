@@ -127,6 +127,24 @@ TEST(Limits, MenuJumpsStayWithinTheTarget) {
     EXPECT_EQ(errorsOf(far), (Errors{{kErrMenuTooFar, 32766}}));
 }
 
+TEST(HostileText, ManyUnclosedMenusBeforeManyNestedOnes) {
+    // Every outer MENU's scan passes all the closed menus after it: the scans must not walk
+    // them one by one. The closed menus lie beyond slot 32767, where no jump target fits.
+    std::vector<std::string> lines(100000, "MENU");
+    for (int i = 0; i < 50000; ++i) {
+        lines.push_back("MENU");
+        lines.push_back("ENDMENU");
+    }
+    lines.push_back("END");
+    Compiled c = compileLines(lines);
+    ASSERT_EQ(c.result, -2);
+    ASSERT_EQ(c.codes.size(), 150000u);
+    EXPECT_EQ(c.codes[99999], kErrMenuWithoutEnd);
+    EXPECT_EQ(c.lines[99999], 100000);
+    EXPECT_EQ(c.codes.back(), kErrMenuTooFar);
+    EXPECT_EQ(c.lines.back(), 199999);
+}
+
 TEST(Exported, CompileAndReadTheProgram) {
     const char* lines[] = {"POINT A\0B, 1, 2", "CALL con, A", "END", "CONSTRUCTION con P", "MARKPOINT P", "REPEAT"};
     const int32_t lengths[] = {15, 11, 3, 18, 11, 6};
