@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int32_t kPumpInstructions = 4096;  // instructions between chances for the display
+constexpr int32_t kPumpInstructions = 256;  // instructions between chances for the display
 constexpr double kPumpSeconds = 0.02;
 constexpr int32_t kMaxMenuItems = 126;
 

@@ -29,7 +29,7 @@ constexpr int32_t kMaxCallDepth = 100;
 // would take the copies held by all invocations together beyond this fails like a too deep one.
 constexpr int64_t kMaxHeldBytes = int64_t{768} << 20;
 // A trail keeps at most this many positions of each traced point; older ones are overwritten.
-constexpr int32_t kMaxTraceColumns = 4096;
+constexpr int32_t kMaxTraceColumns = 1024;
 
 // Packs a run-time error raised in procedure `block`.
 constexpr int32_t runtimeErrorCode(int32_t block, int32_t number) {

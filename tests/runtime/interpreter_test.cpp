@@ -1,0 +1,195 @@
+// interpreter_test.cpp - what lesson scripts cannot reach: the run-time MENU errors on programs
+// the compiler would not produce, the control bar's reading of events, the saved page copies,
+// and runs that never open the window.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "animation/input.h"
+#include "drawing/raster.h"
+#include "platform/display.h"
+#include "runtime/compiled.h"
+#include "runtime/interpreter.h"
+#include "runtime/page.h"
+
+namespace {
+
+// Compiles a script into a context with its stores; fails the test when it does not compile.
+RunContext compiled(const std::vector<std::string>& lines) {
+    RunContext context;
+    std::vector<int32_t> codes, errorLines;
+    EXPECT_EQ(compileScript(lines, context, codes, errorLines), 0);
+    createObjectStores(context);
+    return context;
+}
+
+// The slot of the first instruction of block 0 with this opcode, or -1.
+int32_t slotOf(const RunContext& c, int32_t opcode) {
+    for (int32_t s = 1; s < c.program.slots; ++s) {
+        if (opcodeOf(c.program.get(0, s, 0)) == opcode) return s;
+    }
+    return -1;
+}
+
+const std::vector<std::string> kMenuScript = {
+    "MENU",
+    "MENUITEM \"one\"",
+    "IPOINT A, 1, 1",
+    "MENUITEM \"two\"",
+    "IPOINT A, 2, 2",
+    "ENDMENU",
+    "IPOINT B, 3, 3",
+    "END",
+};
+
+// The three errors of the MENU instruction, raised before the menu shows; each ends the main
+// program with its code (procedure 0), and nothing after the MENU runs.
+struct MenuFault {
+    const char* name;
+    void (*tamper)(RunContext&);
+    int32_t code;
+};
+
+const MenuFault kMenuFaults[] = {
+    {"closing statement missing",
+     [](RunContext& c) { c.program.at(0, slotOf(c, kOpEndMenu), 0) = 0; }, kRunErrMenuWithoutEnd},
+    {"count differs from the items",
+     [](RunContext& c) { c.program.at(0, slotOf(c, kOpMenu), 0) = makeWord(kOpMenu, 3); }, kRunErrMenuItemCount},
+};
+
+TEST(MenuErrors, EndTheProcedureWithTheirCode) {
+    for (const MenuFault& fault : kMenuFaults) {
+        SCOPED_TRACE(fault.name);
+        displayResetHeadless("0 key Enter\n");
+        RunContext context = compiled(kMenuScript);
+        fault.tamper(context);
+        EXPECT_EQ(runMainProgram(context), fault.code);
+        EXPECT_EQ(context.points[1].x, 0.0) << "B was set after the failed MENU";
+    }
+}
+
+TEST(MenuErrors, AtMostOneHundredAndTwentySixItems) {
+    // 126 items compile and run; a 127th item (an instruction turned into a MENUITEM) fails.
+    std::vector<std::string> lines = {"MENU"};
+    for (int k = 0; k < 126; ++k) lines.push_back("MENUITEM \"item\"");
+    lines.push_back("IPOINT A, 1, 1");
+    lines.insert(lines.end(), {"ENDMENU", "END"});
+    displayResetHeadless("3000 key Enter\n");
+    RunContext fine = compiled(lines);
+    EXPECT_EQ(runMainProgram(fine), kEndResult);
+
+    displayResetHeadless("3000 key Enter\n");
+    RunContext context = compiled(lines);
+    int32_t extra = slotOf(context, kOpPoint);
+    context.program.at(0, extra, 0) = makeWord(kOpMenuItem, slotOf(context, kOpEndMenu));
+    EXPECT_EQ(runMainProgram(context), kRunErrTooManyMenuItems);
+}
+
+TEST(MenuErrors, ReachTheConsoleWithTheirMessages) {
+    EXPECT_EQ(errorMessage(kRunErrMenuWithoutEnd), "MENU without ENDMENU");
+    EXPECT_EQ(errorMessage(kRunErrTooManyMenuItems), "Too many MENUITEMs");
+    for (int32_t code : {kRunErrMenuItemCount, kRunErrCallsTooDeep, kRunErrScreenSize}) {
+        ASSERT_NE(runtimeErrorText(code), nullptr);
+        EXPECT_NE(std::string(runtimeErrorText(code)), "");
+    }
+}
+
+// ---- The control bar --------------------------------------------------------------------------
+
+struct BarCase {
+    const char* name;
+    int32_t event;
+    int32_t action;
+};
+
+int32_t key(uint8_t b0, uint8_t b1 = 0) { return int32_t(0x40000000u | b0 | (uint32_t(b1) << 8)); }
+int32_t click(int x, int y) { return encodeEvent("", x, y, 1); }
+
+TEST(BarActionOf, ReadsKeysAndButtons) {
+    displayResetHeadless();
+    ASSERT_TRUE(displayOpen(640, 480));
+    const BarCase cases[] = {
+        {"Enter", key(13), kBarStopResume},
+        {"r", key('r'), kBarReplay},
+        {"R", key('R'), kBarReplay},
+        {"Page Up", key(255, 73), kBarReplay},
+        {"Page Down", key(255, 81), kBarNone},
+        {"Esc", key(27), kBarExit},
+        {"other key", key('x'), kBarNone},
+        {"no input", 0, kBarNone},
+        {"x 0 on the bar", click(0, 470), kBarStopResume},
+        {"x 127", click(127, 470), kBarStopResume},
+        {"x 128", click(128, 470), kBarReplay},
+        {"x 383", click(383, 479), kBarExit},
+        {"x 384", click(384, 470), kBarNone},
+        {"top border y 460", click(10, 460), kBarNone},
+        {"first row y 461", click(10, 461), kBarStopResume},
+        {"on the page", click(100, 100), kBarNone},
+    };
+    for (const BarCase& c : cases) EXPECT_EQ(barActionOf(c.event), c.action) << c.name;
+}
+
+TEST(BarActionOf, AButtonHeldOnTheBarGivesOneActionAfterItsRelease) {
+    std::string error;
+    ASSERT_TRUE(displayResetHeadless("0 down 200 470\n500 up\n", error)) << error;
+    ASSERT_TRUE(displayOpen(640, 480));
+    int32_t event = pollInput();
+    ASSERT_EQ(barActionOf(event), kBarReplay);
+    EXPECT_GE(displayTimer(), 0.5) << "the action came before the button was released";
+    EXPECT_EQ(pollInput(), 0) << "the held button gave a second event";
+}
+
+// ---- Page copies --------------------------------------------------------------------------------
+
+TEST(SavedImage, RestoresItsPictureAlsoOntoAReplacedPage) {
+    uint8_t* page = createImage(20, 10, 2);
+    drawLine(page, 0, 0, 19, 9, 0xFF0000, LineKind::FilledBox);
+    SavedImage saved;
+    ASSERT_TRUE(saved.take(page));
+    drawLine(page, 0, 0, 19, 9, 0x0000FF, LineKind::FilledBox);
+    saved.restore(page);
+    EXPECT_EQ(readPixel(page, 19, 9), to565(0xFF0000));
+
+    uint8_t* larger = createImage(30, 15, 2);  // WINDOW replaced the page: what fits comes back
+    drawLine(larger, 0, 0, 29, 14, 0x00FF00, LineKind::FilledBox);
+    saved.restore(larger);
+    EXPECT_EQ(readPixel(larger, 19, 9), to565(0xFF0000));
+    EXPECT_EQ(readPixel(larger, 20, 9), to565(0x00FF00));
+    destroyImage(page);
+    destroyImage(larger);
+}
+
+// ---- Runs without a window ----------------------------------------------------------------------
+
+TEST(Window, HiddenObjectsOnlyNeverOpenIt) {
+    displayResetHeadless();
+    RunContext context = compiled({"IPOINT A, 10, 10", "IPOINT B, 50, 10", "l = ILINE A, B",
+                                   "M = IMIDDLE A, B", "END"});
+    EXPECT_EQ(runMainProgram(context), kEndResult);
+    EXPECT_FALSE(displayIsOpen());
+    EXPECT_EQ(context.points[2].x, 30.0);
+    EXPECT_LT(displayTimer(), 0.1) << "no splash, no pause";
+}
+
+TEST(Window, ClosingItEndsTheRunAtTheNextInstruction) {
+    // A WAITALWAYS would wait for ever; closing the window ends the run with 0.
+    displayResetHeadless("3000 close\n");
+    RunContext context = compiled({"POINT A, 10, 10", "WAITALWAYS", "POINT B, 20, 20", "END"});
+    EXPECT_EQ(runMainProgram(context), 0);
+    EXPECT_EQ(context.points[1].x, 0.0);
+}
+
+TEST(Window, AComputingLoopStillEndsWhenClosed) {
+    // A CONSTRUCTION repeated two thousand million times at FAST never waits; the display still
+    // gets its turns, so the time limit (a closed window) ends it.
+    std::string error;
+    ASSERT_TRUE(displayResetHeadless("", error, 2.2));
+    RunContext context = compiled({"IPOINT A, 10, 10", "IPOINT B, 50, 10", "CALL spin, FAST", "END",
+                                   "CONSTRUCTION spin", "M = IMIDDLE A, B", "l = ILINE A, M",
+                                   "REPEAT 2000000000"});
+    EXPECT_EQ(runMainProgram(context), 0);
+    EXPECT_TRUE(displayQuitRequested());
+}
+
+}  // namespace
