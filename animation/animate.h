@@ -62,6 +62,13 @@ private:
 // Backups alive at this moment; 0 whenever no animation is running.
 int32_t liveBackupCount();
 
+// Tools and tests can follow the animations: the hook is called as each stroke or move starts
+// ("segment", "start segment", "arc", "right angle", "parallel", "protractor"). nullptr removes
+// it. With the display's frame hook this tells which animation every presented frame belongs to.
+using AnimationTraceHook = void (*)(const char* what, void* user);
+void setAnimationTraceHook(AnimationTraceHook hook, void* user);
+void traceAnimation(const char* what);
+
 // ---- Animated strokes ---------------------------------------------------------------------------
 
 // Draws the segment from a towards b grown to count / steps of its length (the whole segment

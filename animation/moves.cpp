@@ -98,6 +98,7 @@ Line animateRightAngle(uint8_t* page, int32_t pageX, int32_t pageY, const Line& 
                        uint32_t rulerColour, int32_t& event) {
     event = 0;
     if (isUndefined(l) || isUndefined(p)) return undefinedLine();
+    traceAnimation("right angle");
     PageBackup backup(page);
     Across g = across(l, p);
     size = std::max(size, PLX_DISTANCE(&p, &g.foot) + kSquareMargin);
@@ -168,6 +169,7 @@ Line animateParallel(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l,
                      uint32_t rulerColour, int32_t& event) {
     event = 0;
     if (isUndefined(l) || isUndefined(p)) return undefinedLine();
+    traceAnimation("parallel");
     PageBackup backup(page);
     double h = kHalfRoot2 * size;
     Across g = across(l, p);
@@ -231,6 +233,7 @@ Line animateProtractor(uint8_t* page, int32_t pageX, int32_t pageY, const Line& 
                        uint32_t flags, int32_t& event) {
     event = 0;
     if (isUndefined(l) || isUndefined(p)) return undefinedLine();
+    traceAnimation("protractor");
     PageBackup backup(page);
     double toolTime = settings.toolPause / 1000.0;
     uint32_t colour = strokeColour(flags);

@@ -13,6 +13,8 @@
 namespace {
 
 int32_t liveBackups = 0;
+AnimationTraceHook traceHook = nullptr;
+void* traceUser = nullptr;
 
 size_t wholeImageBytes(const uint8_t* image) {
     return size_t(kImageHeaderBytes) + size_t(imageWidth(image)) * size_t(imageHeight(image)) *
@@ -48,3 +50,12 @@ void PageBackup::restore() const {
 }
 
 int32_t liveBackupCount() { return liveBackups; }
+
+void setAnimationTraceHook(AnimationTraceHook hook, void* user) {
+    traceHook = hook;
+    traceUser = user;
+}
+
+void traceAnimation(const char* what) {
+    if (traceHook) traceHook(what, traceUser);
+}

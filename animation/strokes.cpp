@@ -25,6 +25,7 @@ int32_t runSegment(uint8_t* page, int32_t pageX, int32_t pageY, const Point& a, 
                    const Line& pen, double duration, double pencilLength, uint32_t flags,
                    bool measured) {
     if (isUndefined(a) || isUndefined(b)) return 0;
+    traceAnimation(measured ? "start segment" : "segment");
     PageBackup backup(page);
     FrameClock clock(duration);
     int32_t count = 1;
@@ -119,6 +120,7 @@ int32_t startLine(uint8_t* page, int32_t pageX, int32_t pageY, const Point& a, c
 int32_t animateArc(uint8_t* page, int32_t pageX, int32_t pageY, const Circle& k, double duration,
                    double compassLength, uint32_t flags) {
     if (isUndefined(k)) return 0;
+    traceAnimation("arc");
     PageBackup backup(page);
     FrameClock clock(duration);
     int32_t count = 1;
