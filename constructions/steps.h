@@ -1,0 +1,96 @@
+// steps.h - the steps and defaults every construction shares (private to constructions/).
+//
+// A Stage bundles where a construction draws (page and screen position), its mode and its
+// event word, and offers the shared steps by name: show the page, pause, pause if quiet.
+// The helpers resolve the -1 defaults of attributes and tool colours from the settings, which
+// are read at the moment of the call.
+#pragma once
+
+#include <cstdint>
+
+#include "animation/animate.h"
+#include "animation/input.h"
+#include "constructions/constructions.h"
+#include "drawing/draw.h"
+#include "drawing/settings.h"
+#include "geometry/geometry.h"
+
+namespace construct {
+
+struct Stage {
+    uint8_t* page;
+    int32_t pageX, pageY;
+    int32_t mode;
+    int32_t& event;
+
+    // Blits the whole page onto the screen at its position.
+    void show() const { presentPage(page, pageX, pageY); }
+    // Waits stepPause unless the user acts first.
+    void pause() const { event = waitMs(settings.stepPause); }
+    void pauseIfQuiet() const {
+        if (event == 0) pause();
+    }
+    bool quiet() const { return event == 0; }
+};
+
+inline double radians(int32_t angle) { return angle * kAngleUnit; }
+inline double pixels(int32_t length) { return length / 65536.0; }
+
+inline int16_t defaultStyle() { return int16_t(highHalf(settings.styleDefaults)); }
+inline int16_t defaultWidth() { return int16_t(lowHalf(settings.lineWidth)); }
+
+inline int16_t resolveStyle(int32_t style) { return style == -1 ? defaultStyle() : int16_t(style); }
+inline uint32_t resolveColour(int32_t colour, uint32_t fallback) {
+    return colour == -1 ? fallback : uint32_t(colour);
+}
+inline int16_t resolveWidth(int32_t width) { return width == -1 ? defaultWidth() : int16_t(width); }
+
+// Gives a line the requested attributes, -1 standing for the defaults.
+inline void setAttributes(Line& line, int32_t style, int32_t colour, int32_t width,
+                          uint32_t defaultColour) {
+    line.style = resolveStyle(style);
+    line.colour = resolveColour(colour, defaultColour);
+    line.width = resolveWidth(width);
+}
+
+// A tool colour setting of -1 stands for the colour of the object being drawn.
+inline uint32_t toolColour(uint32_t setting, uint32_t objectColour) {
+    return (setting == 0xFFFFFFFFu ? objectColour : setting) & kStrokeColourMask;
+}
+
+// One animated stroke lasts stepPause; pencil and compass share one length.
+inline double strokeDuration() { return float(settings.stepPause) / 1000.0f; }
+inline double pencilLength() { return lowHalf(settings.toolSizes); }
+inline double squareSize() { return highHalf(settings.toolSizes); }
+inline double rulerWidth() { return lowHalf(settings.rulerWidth); }
+
+// The small square marking a right angle between two lines.
+inline void rightAngleMark(const Stage& stage, const Line& first, const Line& second,
+                           int32_t flags = 0) {
+    markRightAngle(stage.page, first, second, flags, 10.0);
+}
+
+// A short auxiliary arc about `centre` through `through`, of the span in pointDefaults.
+inline Circle auxArc(const Point& centre, const Point& through, uint32_t colour) {
+    double span = radians(lowHalf(settings.pointDefaults));
+    Circle arc = PLX_MAKEARC(&centre, &through, &span);
+    arc.colour = colour;
+    arc.width = 1;
+    return arc;
+}
+
+// The compass sweeping an arc, only while the event is still quiet.
+inline void compassIfQuiet(const Stage& stage, const Circle& arc, uint32_t compassFlags) {
+    if (stage.quiet())
+        stage.event = animateArc(stage.page, stage.pageX, stage.pageY, arc, strokeDuration(),
+                                 pencilLength(), compassFlags);
+}
+
+inline Point midpoint(const Point& a, const Point& b) {
+    Point m = a;
+    m.x = (a.x + b.x) / 2;
+    m.y = (a.y + b.y) / 2;
+    return m;
+}
+
+}  // namespace construct

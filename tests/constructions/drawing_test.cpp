@@ -1,0 +1,350 @@
+// What the constructions draw: mode 0 exactly the stated strokes; mode 1 the page shown with a
+// pause after each step; mode 2 the instruments in their order (read off the frames: pencil,
+// compass and set square each have a colour of their own here), and the steps an event skips.
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <sstream>
+
+#include "animation/animate.h"
+#include "constructions/constructions.h"
+#include "drawing/draw.h"
+#include "geometry/geometry.h"
+#include "tests/animation/fixture.h"
+
+namespace {
+
+using namespace plxtest;
+
+constexpr uint32_t kPencil = 0xFF0000;
+constexpr uint32_t kCompass = 0x00C000;
+constexpr uint32_t kSquare = 0x0000FF;
+constexpr uint32_t kProtractor = 0xFFFF00;
+constexpr int kPageX = 0, kPageY = 60;
+
+class Drawing : public Headless {
+protected:
+    void SetUp() override {
+        PLX_INIT();
+        begin("");
+    }
+    void begin(const std::string& events) {
+        start(events);
+        settings.pencilColour = kPencil;
+        settings.compassColour = kCompass;
+        settings.squareColour = kSquare;
+        settings.rulerColour = 0x00FFFF;
+        settings.protractorColour = kProtractor;
+    }
+};
+
+// The instruments a frame shows: "S" set square, "C" compass, "P" pencil, "R" protractor (whose
+// pencil and ruler take its colour), in that order; "_" for none.
+std::string look(const uint8_t* frame) {
+    const std::pair<char, uint32_t> tools[] = {{'S', kSquare}, {'C', kCompass}, {'P', kPencil}, {'R', kProtractor}};
+    bool seen[4] = {};
+    uint16_t want[4];
+    for (int t = 0; t < 4; ++t) want[t] = to565(tools[t].second);
+    size_t pixels = size_t(imageWidth(frame)) * imageHeight(frame);
+    for (size_t i = 0; i < pixels; ++i) {
+        uint16_t v;
+        std::memcpy(&v, frame + 4 + 2 * i, 2);
+        for (int t = 0; t < 4; ++t) seen[t] |= v == want[t];
+    }
+    std::string kind;
+    for (int t = 0; t < 4; ++t)
+        if (seen[t]) kind += tools[t].first;
+    return kind.empty() ? "_" : kind;
+}
+
+// Records what every presented frame shows and which animation it belongs to, and gives the
+// phases as runs: "C4 C4 P40 _2". A run ends where the instruments change or another stroke or
+// move starts.
+class PhaseRecorder {
+public:
+    PhaseRecorder() {
+        displaySetFrameHook(&PhaseRecorder::onFrame, this);
+        setAnimationTraceHook(&PhaseRecorder::onStart, this);
+    }
+    ~PhaseRecorder() {
+        displaySetFrameHook(nullptr, nullptr);
+        setAnimationTraceHook(nullptr, nullptr);
+    }
+    PhaseRecorder(const PhaseRecorder&) = delete;
+    PhaseRecorder& operator=(const PhaseRecorder&) = delete;
+
+    std::string phases() const {
+        std::ostringstream out;
+        for (size_t i = 0, run = 1; i < frames_.size(); ++i, ++run) {
+            bool last = i + 1 == frames_.size();
+            if (last || frames_[i + 1] != frames_[i]) {
+                out << frames_[i].second << run << (last ? "" : " ");
+                run = 0;
+            }
+        }
+        return out.str();
+    }
+    size_t frameCount() const { return frames_.size(); }
+    const std::vector<uint8_t>& lastFrame() const { return last_; }
+
+private:
+    static void onFrame(const uint8_t* image, double, void* user) {
+        auto* self = static_cast<PhaseRecorder*>(user);
+        self->frames_.emplace_back(self->serial_, look(image));
+        size_t bytes = 4 + size_t(imageWidth(image)) * imageHeight(image) * 2;
+        self->last_.assign(image, image + bytes);
+    }
+    static void onStart(const char*, void* user) { ++static_cast<PhaseRecorder*>(user)->serial_; }
+
+    int serial_ = 0;
+    std::vector<std::pair<int, std::string>> frames_;
+    std::vector<uint8_t> last_;
+};
+
+// A scene for every construction: runs it on the page in a mode with the page at (0, 60).
+struct Scene {
+    const char* name;
+    std::function<void(uint8_t*, int32_t, int32_t&)> run;
+};
+
+const Point kA = pt(200, 150), kB = pt(420, 220);
+const Line kL1 = ln(100, 300, 1, -0.2), kL2 = ln(100, 300, 1, -1.5);
+const Circle kK{320, 180, 80, 0, 0, 0x000080, 1};
+
+std::vector<Scene> scenes() {
+    return {
+        {"line", [](uint8_t* p, int32_t m, int32_t& e) { makeLine(p, kPageX, kPageY, kA, kB, -1, -1, -1, m, e); }},
+        {"polar 90", [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(p, kPageX, kPageY, kA, kL1, kAngle90, -1, -1, -1, m, e); }},
+        {"polar 0", [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(p, kPageX, kPageY, kA, kL1, 0, -1, -1, -1, m, e); }},
+        {"polar 30", [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(p, kPageX, kPageY, kA, kL1, 7680, -1, -1, -1, m, e); }},
+        {"start", [](uint8_t* p, int32_t m, int32_t& e) {
+             Point q{};
+             makeStartLine(p, kPageX, kPageY, kA, q, 5000, 9000000, -1, -1, -1, m, e);
+         }},
+        {"circle", [](uint8_t* p, int32_t m, int32_t& e) { makeCircleP(p, kPageX, kPageY, kA, kB, -1, -1, -1, 0, m, e); }},
+        {"tangent circle", [](uint8_t* p, int32_t m, int32_t& e) { makeCircleTangent(p, kPageX, kPageY, kA, kL1, -1, -1, -1, 0, m, e); }},
+        {"arc", [](uint8_t* p, int32_t m, int32_t& e) { makeArc(p, kPageX, kPageY, kA, kB, -1, -1, 12000, m, e); }},
+        {"arc of lines", [](uint8_t* p, int32_t m, int32_t& e) { makeArcLines(p, kPageX, kPageY, kL1, kL2, 6553600, -1, -1, m, e); }},
+        {"midline", [](uint8_t* p, int32_t m, int32_t& e) { makeMidLine(p, kPageX, kPageY, kA, kB, -1, -1, -1, m, e); }},
+        {"bisector", [](uint8_t* p, int32_t m, int32_t& e) { makeBisector(p, kPageX, kPageY, kL1, kL2, -1, -1, -1, m, e); }},
+        {"bisector of one direction", [](uint8_t* p, int32_t m, int32_t& e) {
+             makeBisector(p, kPageX, kPageY, kL1, ln(0, 100, 2, -0.4), -1, -1, -1, m, e);
+         }},
+        {"bisector of opposite lines", [](uint8_t* p, int32_t m, int32_t& e) {
+             makeBisector(p, kPageX, kPageY, ln(320, 200, 1, 0), ln(0, 100, -1, 0), -1, -1, -1, m, e);
+         }},
+        {"tangents", [](uint8_t* p, int32_t m, int32_t& e) {
+             Line t{};
+             makeTangent(p, kPageX, kPageY, kB, kK, t, -1, -1, -1, m, e);
+         }},
+        {"tangent at a point of the circle", [](uint8_t* p, int32_t m, int32_t& e) {
+             Line t{};
+             makeTangent(p, kPageX, kPageY, pt(320, 100), kK, t, -1, -1, -1, m, e);
+         }},
+        {"tangent from inside", [](uint8_t* p, int32_t m, int32_t& e) {
+             Line t{};
+             makeTangent(p, kPageX, kPageY, pt(330, 170), kK, t, -1, -1, -1, m, e);
+         }},
+    };
+}
+
+const Scene& scene(const char* name) {
+    static const std::vector<Scene> all = scenes();
+    for (const Scene& s : all)
+        if (std::string(s.name) == name) return s;
+    throw std::runtime_error(name);
+}
+
+Line withAttributes(Line l, uint32_t colour) {
+    l.colour = colour;
+    l.style = -1;
+    l.width = 1;
+    return l;
+}
+
+// Mode 0 draws exactly the stated strokes, and shows and waits for nothing.
+TEST_F(Drawing, AtOnceDrawsExactlyTheResult) {
+    const uint32_t ink = 0x010101, aux = 0xC0C0C0;
+    double a30 = 7680 * kAngleUnit;
+    Line midS = PLX_MAKELINE(&kA, &kB);
+    Point mid = pt((kA.x + kB.x) / 2, (kA.y + kB.y) / 2);
+    Line midR = withAttributes(PLX_MAKERIGHTANGLE(&mid, &midS), aux);
+    Point polarQ{};
+    const std::pair<const char*, std::function<void(uint8_t*)>> expectations[] = {
+        {"line", [&](uint8_t* p) { drawSegment(p, kA, kB, withAttributes(PLX_MAKELINE(&kA, &kB), ink)); }},
+        {"polar 90", [&](uint8_t* p) {
+             double a = kAngle90 * kAngleUnit;
+             Line n = withAttributes(PLX_MAKEANGLE(&kA, &kL1, &a), ink);
+             drawLineWhole(p, n);
+             markRightAngle(p, kL1, n, 0, 10.0);
+         }},
+        {"polar 30", [&](uint8_t* p) { drawLineWhole(p, withAttributes(PLX_MAKEANGLE(&kA, &kL1, &a30), ink)); }},
+        {"start", [&](uint8_t* p) {
+             double a = 5000 * kAngleUnit, len = 9000000 / 65536.0;
+             Line polar = PLX_MAKELINEPOLAR(&kA, &a);
+             polarQ = PLX_ADVANCEONLINE(&kA, &polar, &len);
+             drawSegment(p, kA, polarQ, withAttributes(Line{}, ink));
+             drawPointMark(p, polarQ);
+         }},
+        {"circle", [&](uint8_t* p) { drawCircleStroke(p, Circle{kA.x, kA.y, PLX_DISTANCE(&kA, &kB), 0, 0, ink, 1}); }},
+        {"midline", [&](uint8_t* p) {
+             drawLineWhole(p, midR);
+             markRightAngle(p, midS, midR, 0, 10.0);
+         }},
+        {"tangents", [&](uint8_t* p) {
+             Line t{};
+             int32_t none = 0;
+             Line r = makeTangent(nullptr, 0, 0, kB, kK, t, -1, -1, -1, kComputeOnly, none);
+             drawLineWhole(p, t);
+             drawLineWhole(p, r);
+         }},
+        {"tangent from inside", [&](uint8_t*) {}},
+    };
+    for (const auto& [name, expect] : expectations) {
+        SCOPED_TRACE(name);
+        Image page(640, 360), expected(640, 360);
+        expect(expected.get());
+        FrameRecorder rec;
+        int32_t event = 0;
+        scene(name).run(page.get(), kAtOnce, event);
+        EXPECT_TRUE(expected.sameAs(page.get()));
+        EXPECT_EQ(now(), 0.0);
+        EXPECT_TRUE(rec.frames.empty());
+    }
+}
+
+// Mode 1: after each step the page is shown and stays up for stepPause.
+TEST_F(Drawing, StepByStepShowsThePageAndPausesAfterEachStep) {
+    const std::pair<const char*, int> pauses[] = {
+        {"line", 1}, {"polar 90", 1}, {"polar 30", 1}, {"start", 1}, {"circle", 1},
+        {"tangent circle", 2}, {"arc", 1}, {"arc of lines", 1}, {"midline", 2}, {"bisector", 2},
+        {"bisector of one direction", 1}, {"bisector of opposite lines", 2}, {"tangents", 2},
+        {"tangent at a point of the circle", 2}, {"tangent from inside", 0},
+    };
+    settings.stepPause = 1500;
+    for (const auto& [name, count] : pauses) {
+        SCOPED_TRACE(name);
+        begin("");
+        settings.stepPause = 1500;
+        Image page(640, 360);
+        FrameRecorder rec;
+        int32_t event = 0;
+        scene(name).run(page.get(), kStepByStep, event);
+        EXPECT_EQ(event, 0);
+        EXPECT_GE(now(), 1.5 * count);
+        EXPECT_LT(now(), 1.5 * count + 0.05 * count + 0.001);
+        ASSERT_EQ(rec.frames.size(), size_t(count));
+        if (count > 0) {
+            EXPECT_TRUE(screenShows(rec.frames.back().image.data(), page.get(), kPageX, kPageY));
+        }
+    }
+}
+
+TEST_F(Drawing, StepByStepKeyEndsThePauseAndSkipsTheNextOne) {
+    Image page(640, 360);
+    Image full(640, 360);
+    int32_t quiet = 0;
+    scene("midline").run(full.get(), kStepByStep, quiet);
+    begin("500 key a");
+    int32_t event = 0;
+    scene("midline").run(page.get(), kStepByStep, event);
+    EXPECT_EQ(event, 0x40000061);
+    EXPECT_LT(now(), 0.6);
+    EXPECT_TRUE(full.sameAs(page.get()));  // the plain drawing steps all ran
+    // The next construction starts with a quiet event again.
+    scene("line").run(page.get(), kStepByStep, event);
+    EXPECT_EQ(event, 0);
+}
+
+// Mode 2: the instruments in order. Short auxiliary arcs take 4 frames, strokes and slides 40.
+TEST_F(Drawing, InstrumentsRunInTheStatedOrder) {
+    const std::pair<const char*, const char*> orders[] = {
+        {"line", "P40 _1"},
+        {"start", "P40 _1"},
+        {"polar 90", "S42 SP40 _1"},
+        {"polar 0", "S42 SP40 _1"},
+        // Vertex mark (then the protractor laid on), angle mark (then its pause and the ruler
+        // laid on), the line; the protractor's pencil and ruler are in its colour.
+        {"polar 30", "R41 R42 R40 _1"},
+        {"circle", "C40 _1"},
+        {"arc", "C40 _1"},
+        {"tangent circle", "S42 SP40 _1 C40 _1"},
+        {"midline", "C4 C4 C4 C4 _1 P40 _2"},
+        {"bisector", "C4 C4 C4 C4 _1 P40 _2"},
+        {"bisector of one direction", "_1"},
+        {"bisector of opposite lines", "C4 C4 C4 C4 _1 P40 _2"},
+        {"tangents", "P40 _2 C4 C4 C4 _1 P40 _1 P40 _1"},
+        {"tangent at a point of the circle", "P40 _1 S42 _1"},
+        {"tangent from inside", ""},
+    };
+    for (const auto& [name, order] : orders) {
+        SCOPED_TRACE(name);
+        begin("");
+        Image page(640, 360);
+        PhaseRecorder rec;
+        int32_t event = 0;
+        scene(name).run(page.get(), kInstruments, event);
+        EXPECT_EQ(event, 0);
+        EXPECT_EQ(rec.phases(), order);
+        EXPECT_EQ(liveBackupCount(), 0);
+    }
+}
+
+// An event during mode 2 skips exactly the steps that wait for a quiet event.
+TEST_F(Drawing, AnEventSkipsOnlyTheConditionalSteps) {
+    struct Case {
+        const char* scene;
+        const char* events;
+        const char* order;
+        int32_t event;  // what the construction hands back
+        double seconds;  // when it ends
+    };
+    const Case cases[] = {
+        // The second arc is cut short; the rest of the arcs, the pauses and the ruler stroke are
+        // skipped, but the line and its mark are drawn and shown.
+        {"midline", "300 key a", "C4 C2", 0x40000061, 0.3},
+        // The set square is interrupted; the compass still sweeps the circle (its own quiet
+        // event replaces the key), and the pause after it runs.
+        {"tangent circle", "500 key a", "S1 C40 _1", 0, 4.55},
+        // A key in the first stroke: the midpoint is still marked and shown; the arcs and the
+        // tangent strokes are skipped.
+        {"tangents", "1000 key a", "P20", 0x40000061, 1.0},
+        // A key during the slide: no pencil stroke, but the line and its mark are drawn.
+        {"polar 90", "5000 key a", "S22", 0x40000061, 5.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        begin(c.events);
+        Image page(640, 360);
+        PhaseRecorder rec;
+        int32_t event = 0;
+        scene(c.scene).run(page.get(), kInstruments, event);
+        EXPECT_EQ(event, c.event);
+        EXPECT_EQ(rec.phases(), c.order);
+        EXPECT_TRUE(screenShows(screen(), page.get(), kPageX, kPageY));
+        EXPECT_NEAR(now(), c.seconds, 0.1);
+        EXPECT_EQ(liveBackupCount(), 0);
+    }
+}
+
+// Whatever the mode and whenever the user breaks in, the final figure holds the result.
+TEST_F(Drawing, TheResultIsOnThePageWhateverHappened) {
+    for (const char* events : {"", "10 key a", "2500 key a", "6000 key a"}) {
+        SCOPED_TRACE(events);
+        begin(events);
+        Image page(640, 360);
+        int32_t event = 0;
+        Line r = makeMidLine(page.get(), kPageX, kPageY, kA, kB, -1, 0x000080, -1, kInstruments, event);
+        Image line(640, 360);
+        drawLineWhole(line.get(), r);
+        int missing = 0;
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 640; ++x)
+                missing += readPixel(line.get(), x, y) == to565(0x000080) &&
+                           readPixel(page.get(), x, y) != to565(0x000080);
+        EXPECT_EQ(missing, 0);
+        EXPECT_TRUE(screenShows(screen(), page.get(), kPageX, kPageY));
+    }
+}
+
+}  // namespace
