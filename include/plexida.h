@@ -468,10 +468,11 @@ PLX_API Line PLXS_MAKETANGENT(uint8_t** page, const int32_t* pageX, const int32_
 typedef struct PlxProgram PlxProgram;
 
 /* Compiles *lineCount script lines. lines[i] is line i + 1 (no line terminator); lengths[i] is
- * its length in bytes, or lengths may be NULL for NUL-terminated lines. *program receives a
- * new PlxProgram (also when compilation fails: it then holds the error lists), or NULL when
- * memory runs out. Returns 0 (compiled), -1 (errors in the first pass), -2 (errors in the
- * second pass), or -3 for a NULL argument or a negative count (nothing is created). */
+ * its length in bytes, or lengths may be NULL for NUL-terminated lines (a NULL line reads as
+ * empty). *program receives a new PlxProgram, also when compilation fails (it then holds the
+ * error lists). Returns 0 (compiled), -1 (errors in the first pass), -2 (errors in the second
+ * pass), or -3 for a NULL argument, a negative count or exhausted memory; with -3 *program is
+ * NULL and nothing needs freeing. */
 PLX_API int32_t PLXS_PARSESCRIPT(const char* const* lines, const int32_t* lengths,
                                  const int32_t* lineCount, PlxProgram** program);
 /* Releases a program made by PLXS_PARSESCRIPT; NULL is ignored. */
