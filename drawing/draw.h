@@ -83,7 +83,8 @@ int32_t markAndNumberLine(uint8_t* target, const Point& a, const Point& b, const
 // 1 .. ht - 1 (left, right). Returns 2 with p1, p2 set, or 0 (p1, p2 untouched).
 int edgeCrossings(int wt, int ht, const Line& line, Point& p1, Point& p2);
 
-// Opacity 0 draws nothing, 255 is opaque; values outside 0 .. 255 are clamped.
+// Opacity 0 draws nothing, 255 is opaque; values outside 0 .. 255 are clamped, except that -1
+// means 255 for a triangle.
 int32_t fillTriangle(uint8_t* target, const Point& a, const Point& b, const Point& c,
                      uint32_t colour, int32_t opacity);                           // PLXD_FILLTRIANGLE
 // A negative startAngle or endAngle of a sector is brought into [0, 2π) in the record.

@@ -269,7 +269,7 @@ int edgeCrossings(int wt, int ht, const Line& line, Point& p1, Point& p2) {
 int32_t fillTriangle(uint8_t* target, const Point& a, const Point& b, const Point& c,
                      uint32_t colour, int32_t opacity) {
     if (isUndefined(a) || isUndefined(b) || isUndefined(c)) return kUndefinedCode;
-    opacity = clampOpacity(opacity);
+    opacity = clampOpacity(opacity == -1 ? 255 : opacity);
     const TargetInfo info = targetInfo(target);
     const int wt = info.width, ht = info.height;
     if (opacity == 0 || wt <= 0 || ht <= 0) return 0;
@@ -358,8 +358,9 @@ void fillDiscRows(uint8_t* image, double cx, double cy, double r, bool disc, con
         const double reach = std::sqrt(reach2);
         const double first = std::max(0.0, std::ceil(cx - reach));
         const double last = std::min(double(w - 1), std::floor(cx + reach));
+        if (!(first <= last)) continue;
         uint8_t* row = imageRow(image, j);
-        for (int i = int(first); first <= last && i <= int(last); ++i) {
+        for (int i = int(first); i <= int(last); ++i) {
             if (!disc && !sector.contains(i - cx, -dy)) continue;
             uint8_t* p = row + size_t(i) * bpp;
             if (bpp == 1) p[0] = uint8_t(value);
