@@ -1,0 +1,85 @@
+// Constructions on the headless display at 640 x 480: drawn at once (mode 0), computed only
+// (mode 4), and with the instruments (mode 2), where the real time per presented frame is what
+// counts (the virtual clock makes every pause and frame wait free).
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <string>
+
+#include "constructions/constructions.h"
+#include "drawing/draw.h"
+#include "drawing/raster.h"
+#include "platform/display.h"
+
+namespace {
+
+struct Scene {
+    uint8_t* page = nullptr;
+    Scene() {
+        std::string error;
+        displayResetHeadless("", error, 1e15);
+        displayOpen(640, 480);
+        PLX_INIT();
+        page = createImage(640, 360, 2);
+        drawLine(page, 0, 0, 639, 359, 0xFFFFFF, LineKind::FilledBox);
+    }
+    ~Scene() { destroyImage(page); }
+};
+
+const Point kA{180, 220, 0x010101, 8, 0};
+const Point kB{460, 160, 0x010101, 8, 0};
+const Line kL1{40, 300, 1, -0.12, 0x010101, -1, 1};
+const Line kL2{40, 300, 1, -1.1, 0x010101, -1, 1};
+const Circle kK{250, 180, 90, 0, 0, 0x010101, 1};
+
+using Construct = std::function<void(uint8_t*, int32_t, int32_t&)>;
+
+void run(benchmark::State& state, const Construct& construct) {
+    Scene scene;
+    int32_t mode = int32_t(state.range(0));
+    int64_t frames = 0;
+    for (auto _ : state) {
+        int before = displayFrameCount();
+        int32_t event = 0;
+        construct(scene.page, mode, event);
+        frames += displayFrameCount() - before;
+    }
+    if (mode == kInstruments) {
+        state.counters["us_per_frame"] = benchmark::Counter(
+            double(frames) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        state.counters["frames"] = double(frames) / double(state.iterations());
+    }
+}
+
+void BM_MidLine(benchmark::State& state) {
+    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeMidLine(p, 0, 60, kA, kB, -1, -1, -1, m, e); });
+}
+void BM_Bisector(benchmark::State& state) {
+    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeBisector(p, 0, 60, kL1, kL2, -1, -1, -1, m, e); });
+}
+void BM_Tangents(benchmark::State& state) {
+    run(state, [](uint8_t* p, int32_t m, int32_t& e) {
+        Line t{};
+        makeTangent(p, 0, 60, Point{530, 220, 0, 8, 0}, kK, t, -1, -1, -1, m, e);
+    });
+}
+void BM_Perpendicular(benchmark::State& state) {
+    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(p, 0, 60, kB, kL1, kAngle90, -1, -1, -1, m, e); });
+}
+void BM_Protractor(benchmark::State& state) {
+    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(p, 0, 60, kA, kL1, 12800, -1, -1, -1, m, e); });
+}
+void BM_CircleTangent(benchmark::State& state) {
+    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeCircleTangent(p, 0, 60, kA, kL1, -1, -1, -1, 0, m, e); });
+}
+
+// Modes: 4 compute only, 0 at once, 2 instruments.
+#define PLX_MODES ->Arg(kComputeOnly)->Arg(kAtOnce)->Arg(kInstruments)->UseRealTime()
+BENCHMARK(BM_MidLine) PLX_MODES;
+BENCHMARK(BM_Bisector) PLX_MODES;
+BENCHMARK(BM_Tangents) PLX_MODES;
+BENCHMARK(BM_Perpendicular) PLX_MODES;
+BENCHMARK(BM_Protractor) PLX_MODES;
+BENCHMARK(BM_CircleTangent) PLX_MODES;
+
+}  // namespace
