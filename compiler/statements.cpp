@@ -123,8 +123,8 @@ static_assert(std::is_sorted(std::begin(kLayouts), std::end(kLayouts),
                              [](const Layout& a, const Layout& b) { return a.opcode < b.opcode; }));
 static_assert(std::size(kLayouts) == 75);
 
-// Fields whose operand list is empty must read none, not token 0: the default-constructed
-// Operand is {0, None}, and None is what marks them.
+// Row of each opcode in kLayouts, -1 for none. (Fields a row leaves out are Operand{0, None}:
+// None, not the token number, marks them unused.)
 constexpr std::array<int16_t, 256> layoutIndex() {
     std::array<int16_t, 256> index{};
     for (auto& i : index) i = -1;
@@ -142,10 +142,9 @@ static const Layout* findLayout(int32_t opcode) {
 static bool operandValue(const Statement& s, Operand o, int32_t& value, int32_t& error) {
     if (o.enc == Enc::None || o.token < 0) { value = 0; return true; }
     if (o.token >= s.v) { value = -1; return true; }  // optional operand left out
-    switch (o.enc) {
-        case Enc::Idx:
-        case Enc::Str: value = s.index(o.token); return true;
-        default: break;
+    if (o.enc == Enc::Idx || o.enc == Enc::Str) {
+        value = s.index(o.token);
+        return true;
     }
     if (encodeNumber(o.enc, s.text[static_cast<size_t>(o.token)], value)) return true;
     error = makeErrorCode(kErrNumberRange, o.token + 1);
@@ -479,7 +478,7 @@ static int32_t arc2(Compilation&, Statement& s) {
     return mismatch(a, kTypePoint);
 }
 
-// Writes the operands of `tokens` into consecutive fields from `field`, as `enc`.
+// Writes `operands` into consecutive fields from `field`.
 static int32_t fillOperands(Statement& s, int field, std::initializer_list<Operand> operands) {
     int32_t error = 0;
     for (Operand o : operands)
