@@ -14,11 +14,40 @@
 // target's size, never on the shape's; a fill's temporary image is never larger than the target.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "geometry/geometry.h"
 #include "plexida.h"
+
+// ---- Shared helpers -----------------------------------------------------------------------------
+
+// Whether an offset (u, v) from a centre, in the y-up sense (v = centre y - pixel y), lies within
+// the angles from start to end counter-clockwise (through 0 when end < start; a sweep of 2π or
+// more takes everything). Cross products only, no arc tangents.
+struct ArcFilter {
+    bool whole = true, reflex = false;
+    double sx = 1, sy = 0, ex = 1, ey = 0;
+    ArcFilter() = default;
+    ArcFilter(double start, double end) {
+        const double raw = end - start;
+        double sweep = std::fmod(raw, kTwoPi);
+        if (sweep < 0) sweep += kTwoPi;
+        whole = raw >= kTwoPi;
+        reflex = sweep > kPi;
+        sx = std::cos(start);
+        sy = std::sin(start);
+        ex = std::cos(end);
+        ey = std::sin(end);
+    }
+    bool contains(double u, double v) const {
+        if (whole) return true;
+        if (!reflex) return sx * v - sy * u >= 0 && u * ey - v * ex >= 0;
+        // A reflex arc is everything but the open sector from its end round to its start.
+        return !(u * sy - v * sx > 0 && ex * v - ey * u > 0);
+    }
+};
 
 // ---- Strokes (strokes.cpp) ------------------------------------------------------------------
 

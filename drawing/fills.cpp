@@ -320,35 +320,9 @@ int32_t fillTriangle(uint8_t* target, const Point& a, const Point& b, const Poin
 
 namespace {
 
-// Whether the offset (u, v) from the centre, in the usual y-up sense, lies in the sector from s
-// to e (counter-clockwise).
-struct SectorTest {
-    bool whole;
-    bool reflex;
-    double sx, sy, ex, ey;
-    SectorTest(double start, double end) {
-        const double raw = end - start;
-        double sweep = std::fmod(raw, kTwoPi);
-        if (sweep < 0) sweep += kTwoPi;
-        whole = raw >= kTwoPi;
-        reflex = sweep > kPi;
-        sx = std::cos(start);
-        sy = std::sin(start);
-        ex = std::cos(end);
-        ey = std::sin(end);
-    }
-    bool contains(double u, double v) const {
-        if (whole) return true;
-        const double fromStart = sx * v - sy * u, toEnd = u * ey - v * ex;
-        if (!reflex) return fromStart >= 0 && toEnd >= 0;
-        // A reflex sector is everything but the open sector from the end round to the start.
-        return !(u * sy - v * sx > 0 && ex * v - ey * u > 0);
-    }
-};
-
 // Sets the pixels of the image whose centres lie inside the disc or sector about (cx, cy),
 // row by row: used where the image shows only part of a shape too large for the target.
-void fillDiscRows(uint8_t* image, double cx, double cy, double r, bool disc, const SectorTest& sector,
+void fillDiscRows(uint8_t* image, double cx, double cy, double r, bool disc, const ArcFilter& sector,
                   uint32_t colour) {
     const int w = imageWidth(image), h = imageHeight(image), bpp = imageBytesPerPixel(image);
     const uint32_t value = pixelValue(colour, bpp);
@@ -430,7 +404,7 @@ int32_t fillCircle(uint8_t* target, Circle& circle, uint32_t colour, int32_t opa
     if (!temp.image) return 0;
     const double cx = left + r - x0, cy = top + r - y0;  // the centre in the image
     drawDiscOutline(temp.image, cx, cy, r, disc, start, end, colour);
-    fillDiscRows(temp.image, cx, cy, r, disc, SectorTest(start, end), colour);
+    fillDiscRows(temp.image, cx, cy, r, disc, ArcFilter(start, end), colour);
     blit(target, x0, y0, temp.image, BlitMode::Alpha, opacity);
     return 0;
 }

@@ -32,6 +32,53 @@ uint16_t rotateLeft(uint16_t style, int steps) {
     return steps ? uint16_t(style << steps | style >> (16 - steps)) : style;
 }
 
+// Beyond this many visible concentric strokes a wide circle is drawn as the band they cover.
+constexpr double kManyStrokes = 40;
+
+// Half the chord of a circle of radius r at distance t from its centre (0 beyond it), without
+// overflow for huge radii.
+double halfChord(double r, double t) {
+    t = std::fabs(t);
+    return t >= r ? 0 : std::sqrt(r - t) * std::sqrt(r + t);
+}
+
+// The pixels whose centres lie from `inner` to `outer` from (cx, cy) and within the arc's
+// angles, as runs of whole rows.
+void fillRing(uint8_t* target, const TargetInfo& info, double cx, double cy, double inner,
+              double outer, uint32_t colour, const ArcFilter& arc) {
+    const double top = std::max(0.0, std::ceil(cy - outer));
+    const double bottom = std::min(info.height - 1.0, std::floor(cy + outer));
+    if (!(top <= bottom)) return;
+    auto run = [&](double from, double to, int y) {
+        from = std::max(0.0, std::ceil(from));
+        to = std::min(info.width - 1.0, std::floor(to));
+        if (!(from <= to)) return;
+        if (arc.whole) {
+            drawLine(target, from, y, to, y, colour, LineKind::FilledBox);
+            return;
+        }
+        int start = -1;
+        for (int x = int(from); x <= int(to) + 1; ++x) {
+            const bool in = x <= int(to) && arc.contains(x - cx, cy - y);
+            if (in && start < 0) start = x;
+            if (!in && start >= 0) {
+                drawLine(target, start, y, x - 1, y, colour, LineKind::FilledBox);
+                start = -1;
+            }
+        }
+    };
+    for (int y = int(top); y <= int(bottom); ++y) {
+        const double dy = y - cy, reach = halfChord(outer, dy);
+        if (std::fabs(dy) < inner) {
+            const double gap = halfChord(inner, dy);
+            run(cx - reach, cx - gap, y);
+            run(cx + gap, cx + reach, y);
+        } else {
+            run(cx - reach, cx + reach, y);
+        }
+    }
+}
+
 }  // namespace
 
 bool clipSegmentToBox(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin,
@@ -151,6 +198,12 @@ int32_t drawCircleStroke(uint8_t* target, const Circle& circle) {
     double jFirst = std::max({0.0, std::ceil((nearest - 1.0 - r0) * 2.0), std::ceil(-r0 * 2.0)});
     double jLast = std::min(jMax, std::floor((farthest + 1.0 - r0) * 2.0));
     if (!(jFirst <= jLast)) return 0;  // off the target, or NaN
+    if (jLast - jFirst >= kManyStrokes) {
+        // So many strokes half a pixel apart cover their band whole: fill it row by row.
+        fillRing(target, info, circle.x, circle.y, r0 + jFirst / 2.0 - 0.5, r0 + jLast / 2.0 + 0.5,
+                 circle.colour, whole ? ArcFilter() : ArcFilter(circle.startAngle, circle.endAngle));
+        return 0;
+    }
     for (double j = jFirst; j <= jLast; j += 1.0)
         drawArcStroke(target, circle.x, circle.y, r0 + j / 2.0, circle.colour, circle.startAngle,
                       circle.endAngle, whole);

@@ -30,6 +30,11 @@ TEST(Hostile, HugeCircles) {
         PLXD_CIRCLE(c.target(), &wide);
         EXPECT_EQ(c.count(kInk), kW * kH) << width;
     }
+    Canvas q(kW, kH);  // an arc of that width covers its quarter of the page
+    Circle quarter = circleAt(80, 60, 100, 0, 3.14159265358979 / 2, kInk, 30000);
+    PLXD_CIRCLE(q.target(), &quarter);
+    EXPECT_TRUE(q.is(81, 59, kInk) && q.is(159, 0, kInk) && q.is(120, 30, kInk));
+    EXPECT_TRUE(q.is(78, 62, kPaper) && q.is(0, 119, kPaper) && q.is(40, 30, kPaper) && q.is(120, 90, kPaper));
     Canvas d(kW, kH);
     Circle nothing[] = {circleAt(80, 60, -5), circleAt(80, 60, NAN), circleAt(NAN, 60, 5),
                         circleAt(80, 60, INFINITY), circleAt(1e300, 1e300, 1e300, 0, 0, kInk, 1 << 30),
