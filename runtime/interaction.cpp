@@ -159,6 +159,8 @@ Flow interactionFast(Run& run, Frame& frame) {
         if (mouse.buttons < 1) {
             frame.grabbed = -1;
         } else {
+            // A button held still: the figure stays the same, so there is no hurry to recompute it.
+            if (mouse.x == frame.grabMouseX && mouse.y == frame.grabMouseY) displaySleep(kPollSleepMillis);
             movePoint(run, frame, entry, mouse);
             frame.grabMouseX = mouse.x;
             frame.grabMouseY = mouse.y;

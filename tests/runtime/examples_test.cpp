@@ -1,0 +1,50 @@
+// examples_test.cpp - every lesson of examples/ compiles and runs to its END on the headless
+// display. The input a lesson needs (Enter after its last WAIT, the drags of an INTERACTION,
+// the choices of a MENU) and any further expectations stand in tests/runtime/lessons/<name>.txt
+// in the format of script_runner.h.
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "tests/runtime/script_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> lessons() {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(fs::path(PLX_SOURCE_DIR) / "examples")) {
+        if (entry.path().extension() == ".plx") files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string testName(const testing::TestParamInfo<std::string>& info) {
+    std::string name = fs::path(info.param).stem().string();
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+}
+
+TEST(Examples, AtLeastEightLessons) { EXPECT_GE(lessons().size(), 8u); }
+
+class Lesson : public testing::TestWithParam<std::string> {};
+
+TEST_P(Lesson, RunsToItsEnd) {
+    fs::path side = fs::path(PLX_SOURCE_DIR) / "tests" / "runtime" / "lessons" /
+                    (fs::path(GetParam()).stem().string() + ".txt");
+    scripttest::Expectations expect;
+    std::string error;
+    ASSERT_TRUE(scripttest::parseExpectations(scripttest::readText(side.string()), expect, error)) << error;
+    expect.ended = true;
+    scripttest::RunOutcome outcome = scripttest::runScriptInProcess(GetParam(), expect);
+    for (const std::string& failure : scripttest::checkExpectations(expect, outcome)) ADD_FAILURE() << failure;
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, Lesson, testing::ValuesIn(lessons()), testName);
+
+}  // namespace
