@@ -5,6 +5,7 @@
 // can fail: every byte string gives tokens and every token a word. Reading a number never
 // traps: overflow gives an infinity, which the encoders then reject as out of range.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -48,7 +49,8 @@ struct Keyword {
 
 constexpr int32_t kIForm = kIFormFlag;
 
-// Sorted bytewise for the binary search; several spellings may share one code.
+// Kept sorted bytewise, each text once (checked below), so a reader finds a keyword at once;
+// several spellings may share one code.
 constexpr Keyword kKeywords[] = {
     {"ADVANCEON",       18},
     {"ADVANCETO",       17},
@@ -137,8 +139,9 @@ constexpr Keyword kKeywords[] = {
     {"WINDOW",          67},
 };
 static_assert(std::size(kKeywords) == 85);
-static_assert(std::is_sorted(std::begin(kKeywords), std::end(kKeywords),
-                             [](const Keyword& a, const Keyword& b) { return a.text < b.text; }));
+static_assert(std::adjacent_find(std::begin(kKeywords), std::end(kKeywords),
+                                 [](const Keyword& a, const Keyword& b) { return a.text >= b.text; }) ==
+              std::end(kKeywords));
 
 constexpr size_t longestKeyword() {
     size_t n = 0;
@@ -149,15 +152,38 @@ constexpr size_t kLongestKeyword = longestKeyword();
 
 static char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
+// FNV-1a over the bytes of an upper-cased keyword.
+constexpr uint32_t keywordHash(std::string_view text) {
+    uint32_t h = 2166136261u;
+    for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+}
+
+// Open addressing over 256 buckets (85 keywords): the row of kKeywords in each bucket, or -1.
+constexpr size_t kKeywordBuckets = 256;
+constexpr std::array<int16_t, kKeywordBuckets> keywordTable() {
+    std::array<int16_t, kKeywordBuckets> table{};
+    for (auto& t : table) t = -1;
+    for (size_t i = 0; i < std::size(kKeywords); ++i) {
+        size_t b = keywordHash(kKeywords[i].text) % kKeywordBuckets;
+        while (table[b] >= 0) b = (b + 1) % kKeywordBuckets;
+        table[b] = static_cast<int16_t>(i);
+    }
+    return table;
+}
+constexpr std::array<int16_t, kKeywordBuckets> kKeywordTable = keywordTable();
+
 int32_t keywordCode(std::string_view token) {
     if (token.empty() || static_cast<unsigned char>(token[0]) < 'A') return -1;
     if (token.size() > kLongestKeyword) return 0;
     char buffer[kLongestKeyword];
     for (size_t i = 0; i < token.size(); ++i) buffer[i] = upper(token[i]);
     std::string_view key(buffer, token.size());
-    auto it = std::lower_bound(std::begin(kKeywords), std::end(kKeywords), key,
-                               [](const Keyword& k, std::string_view s) { return k.text < s; });
-    return (it != std::end(kKeywords) && it->text == key) ? it->code : 0;
+    for (size_t b = keywordHash(key) % kKeywordBuckets; kKeywordTable[b] >= 0; b = (b + 1) % kKeywordBuckets) {
+        const Keyword& k = kKeywords[static_cast<size_t>(kKeywordTable[b])];
+        if (k.text == key) return k.code;
+    }
+    return 0;
 }
 
 // ---- Numbers ----------------------------------------------------------------------------------
