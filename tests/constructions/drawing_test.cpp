@@ -199,6 +199,31 @@ TEST_F(Drawing, AtOnceDrawsExactlyTheResult) {
              drawLineWhole(p, r);
          }},
         {"tangent from inside", [&](uint8_t*) {}},
+        {"bisector", [&](uint8_t* p) {
+             Point v = PLX_LINECROSS(&kL1, &kL2);
+             double reach = 150;
+             Point p1 = PLX_ADVANCEONLINE(&v, &kL1, &reach), p2 = PLX_ADVANCEONLINE(&v, &kL2, &reach);
+             Point m = pt((p1.x + p2.x) / 2, (p1.y + p2.y) / 2);
+             drawLineWhole(p, withAttributes(PLX_MAKELINE(&v, &m), ink));
+         }},
+        {"arc", [&](uint8_t* p) {
+             double span = 12000 * kAngleUnit;
+             Circle k = PLX_MAKEARC(&kA, &kB, &span);
+             k.colour = ink;
+             k.width = 1;
+             drawCircleStroke(p, k);
+         }},
+        {"tangent circle", [&](uint8_t* p) {
+             Line r = PLX_MAKERIGHTANGLE(&kA, &kL1);
+             Point f = PLX_LINECROSS(&kL1, &r);
+             drawCircleStroke(p, Circle{kA.x, kA.y, PLX_DISTANCE(&kA, &f), 0, 0, ink, 1});
+         }},
+        {"tangent at a point of the circle", [&](uint8_t* p) {
+             Point on = pt(320, 100);
+             Point z = pt(kK.x, kK.y);
+             Line q = PLX_MAKELINE(&z, &on);
+             drawLineWhole(p, withAttributes(PLX_MAKERIGHTANGLE(&on, &q), ink));
+         }},
     };
     for (const auto& [name, expect] : expectations) {
         SCOPED_TRACE(name);

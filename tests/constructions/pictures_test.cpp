@@ -87,49 +87,48 @@ const Line kL2 = ln(40, 300, 1, -1.1, 0x010101);
 const Circle kK{250, 180, 90, 0, 0, 0x010101, 1};
 
 std::vector<Scene> scenes() {
-    const int32_t m = kInstruments;
     return {
         {"line AB", [](uint8_t* p) { point(p, 150, 250, "A"); point(p, 480, 120, "B"); },
-         [m](uint8_t* p, int32_t& e) { makeLine(p, kPageX, kPageY, pt(150, 250), pt(480, 120), -1, -1, -1, m, e); }},
+         [](uint8_t* p, int32_t& e) { makeLine(p, kPageX, kPageY, pt(150, 250), pt(480, 120), -1, -1, -1, kInstruments, e); }},
         {"perpendicular", [](uint8_t* p) { drawLineWhole(p, kL); point(p, 330, 90, "P"); },
-         [m](uint8_t* p, int32_t& e) { makeLinePolar(p, kPageX, kPageY, pt(330, 90), kL, kAngle90, -1, -1, -1, m, e); }},
+         [](uint8_t* p, int32_t& e) { makeLinePolar(p, kPageX, kPageY, pt(330, 90), kL, kAngle90, -1, -1, -1, kInstruments, e); }},
         {"parallel", [](uint8_t* p) { drawLineWhole(p, kL); point(p, 330, 90, "P"); },
-         [m](uint8_t* p, int32_t& e) { makeLinePolar(p, kPageX, kPageY, pt(330, 90), kL, 0, -1, -1, -1, m, e); }},
+         [](uint8_t* p, int32_t& e) { makeLinePolar(p, kPageX, kPageY, pt(330, 90), kL, 0, -1, -1, -1, kInstruments, e); }},
         {"angle 50 degrees", [](uint8_t* p) { drawLineWhole(p, kL); point(p, 240, 276, "P"); },
-         [m](uint8_t* p, int32_t& e) { makeLinePolar(p, kPageX, kPageY, pt(240, 276), kL, 12800, -1, -1, -1, m, e); }},
+         [](uint8_t* p, int32_t& e) { makeLinePolar(p, kPageX, kPageY, pt(240, 276), kL, 12800, -1, -1, -1, kInstruments, e); }},
         {"start segment", [](uint8_t* p) { point(p, 120, 260, "P"); },
-         [m](uint8_t* p, int32_t& e) {
+         [](uint8_t* p, int32_t& e) {
              Point q{};
-             makeStartLine(p, kPageX, kPageY, pt(120, 260), q, 7680, 250 * 65536, -1, -1, -1, m, e);
+             makeStartLine(p, kPageX, kPageY, pt(120, 260), q, 7680, 250 * 65536, -1, -1, -1, kInstruments, e);
          }},
         {"circle through P", [](uint8_t* p) { point(p, 320, 180, "Z"); point(p, 420, 120, "P"); },
-         [m](uint8_t* p, int32_t& e) { makeCircleP(p, kPageX, kPageY, pt(320, 180), pt(420, 120), -1, -1, -1, 0, m, e); }},
+         [](uint8_t* p, int32_t& e) { makeCircleP(p, kPageX, kPageY, pt(320, 180), pt(420, 120), -1, -1, -1, 0, kInstruments, e); }},
         {"circle touching l", [](uint8_t* p) { drawLineWhole(p, kL); point(p, 320, 170, "Z"); },
-         [m](uint8_t* p, int32_t& e) { makeCircleTangent(p, kPageX, kPageY, pt(320, 170), kL, -1, -1, -1, 0, m, e); }},
+         [](uint8_t* p, int32_t& e) { makeCircleTangent(p, kPageX, kPageY, pt(320, 170), kL, -1, -1, -1, 0, kInstruments, e); }},
         {"arc through P", [](uint8_t* p) { point(p, 320, 260, "Z"); point(p, 320, 90, "P"); },
-         [m](uint8_t* p, int32_t& e) { makeArc(p, kPageX, kPageY, pt(320, 260), pt(320, 90), -1, -1, 30720, m, e); }},
+         [](uint8_t* p, int32_t& e) { makeArc(p, kPageX, kPageY, pt(320, 260), pt(320, 90), -1, -1, 30720, kInstruments, e); }},
         {"arc between lines", [](uint8_t* p) { drawLineWhole(p, kL); drawLineWhole(p, kL2); },
-         [m](uint8_t* p, int32_t& e) { makeArcLines(p, kPageX, kPageY, kL, kL2, 120 * 65536, -1, -1, m, e); }},
+         [](uint8_t* p, int32_t& e) { makeArcLines(p, kPageX, kPageY, kL, kL2, 120 * 65536, -1, -1, kInstruments, e); }},
         {"perpendicular bisector", [](uint8_t* p) { point(p, 180, 220, "A"); point(p, 460, 160, "B"); },
-         [m](uint8_t* p, int32_t& e) { makeMidLine(p, kPageX, kPageY, pt(180, 220), pt(460, 160), -1, -1, -1, m, e); }},
+         [](uint8_t* p, int32_t& e) { makeMidLine(p, kPageX, kPageY, pt(180, 220), pt(460, 160), -1, -1, -1, kInstruments, e); }},
         {"angle bisector", [](uint8_t* p) { drawLineWhole(p, kL); drawLineWhole(p, kL2); },
-         [m](uint8_t* p, int32_t& e) { makeBisector(p, kPageX, kPageY, kL, kL2, -1, -1, -1, m, e); }},
+         [](uint8_t* p, int32_t& e) { makeBisector(p, kPageX, kPageY, kL, kL2, -1, -1, -1, kInstruments, e); }},
         {"reflex bisector", [](uint8_t* p) { drawLineWhole(p, kL); drawLineWhole(p, kL2); },
-         [m](uint8_t* p, int32_t& e) { makeBisector(p, kPageX, kPageY, kL2, kL, -1, -1, -1, m, e); }},
+         [](uint8_t* p, int32_t& e) { makeBisector(p, kPageX, kPageY, kL2, kL, -1, -1, -1, kInstruments, e); }},
         {"bisector of opposite lines",
          [](uint8_t* p) { drawLineWhole(p, ln(320, 200, 1, 0, 0x010101)); point(p, 320, 200, "V"); },
-         [m](uint8_t* p, int32_t& e) {
-             makeBisector(p, kPageX, kPageY, ln(320, 200, 1, 0), ln(100, 200, -1, 0), -1, -1, -1, m, e);
+         [](uint8_t* p, int32_t& e) {
+             makeBisector(p, kPageX, kPageY, ln(320, 200, 1, 0), ln(100, 200, -1, 0), -1, -1, -1, kInstruments, e);
          }},
         {"tangents from P", [](uint8_t* p) { drawCircleStroke(p, kK); point(p, 250, 180, "Z"); point(p, 530, 220, "P"); },
-         [m](uint8_t* p, int32_t& e) {
+         [](uint8_t* p, int32_t& e) {
              Line t{};
-             makeTangent(p, kPageX, kPageY, pt(530, 220), kK, t, -1, -1, -1, m, e);
+             makeTangent(p, kPageX, kPageY, pt(530, 220), kK, t, -1, -1, -1, kInstruments, e);
          }},
         {"tangent at P", [](uint8_t* p) { drawCircleStroke(p, kK); point(p, 250, 180, "Z"); point(p, 313.6, 116.4, "P"); },
-         [m](uint8_t* p, int32_t& e) {
+         [](uint8_t* p, int32_t& e) {
              Line t{};
-             makeTangent(p, kPageX, kPageY, pt(313.6, 116.4), kK, t, -1, -1, -1, m, e);
+             makeTangent(p, kPageX, kPageY, pt(313.6, 116.4), kK, t, -1, -1, -1, kInstruments, e);
          }},
     };
 }

@@ -253,3 +253,52 @@ TEST_F(Results, UndefinedInputsGiveUndefinedResultsAndDrawNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The exported routines hand every argument, in its place, to the constructions.
+TEST_F(Results, ExportedRoutinesTakeTheirArgumentsInOrder) {
+    uint8_t* page = nullptr;
+    int32_t x = 0, y = 60, mode = kComputeOnly, event = 9;
+    const Point a = pt(200, 150, 0x0A0B0C, 3, 2), b = pt(420, 220);
+    const Line l1 = ln(100, 300, 1, -0.2), l2 = ln(100, 300, 1, -1.5);
+    const Circle k{320, 180, 80, 0, 0, 0x000080, 1};
+    int32_t style = 0x3333, colour = 0x123456, width = 3, angle = 7000, length = 5000000,
+            start = 1000, end = 30000, span = 12000, radius = 2000000;
+    int32_t e = 0;
+    EXPECT_TRUE(sameRecord(PLXS_MAKELINE(&page, &x, &y, &a, &b, &style, &colour, &width, &mode, &event),
+                           makeLine(page, x, y, a, b, style, colour, width, mode, e)));
+    EXPECT_EQ(event, 0);
+    EXPECT_TRUE(sameRecord(PLXS_MAKELINEPOLAR(&page, &x, &y, &a, &l1, &angle, &style, &colour, &width, &mode, &event),
+                           makeLinePolar(page, x, y, a, l1, angle, style, colour, width, mode, e)));
+    Point q1{}, q2{};
+    EXPECT_TRUE(sameRecord(PLXS_MAKESTARTLINE(&page, &x, &y, &a, &q1, &angle, &length, &style, &colour, &width, &mode, &event),
+                           makeStartLine(page, x, y, a, q2, angle, length, style, colour, width, mode, e)));
+    EXPECT_TRUE(sameRecord(q1, q2));
+    EXPECT_TRUE(sameRecord(PLXS_MAKECIRCLEP(&page, &x, &y, &a, &b, &colour, &width, &start, &end, &mode, &event),
+                           makeCircleP(page, x, y, a, b, colour, width, start, end, mode, e)));
+    EXPECT_TRUE(sameRecord(PLXS_MAKECIRCLETANGENT(&page, &x, &y, &a, &l1, &colour, &width, &start, &end, &mode, &event),
+                           makeCircleTangent(page, x, y, a, l1, colour, width, start, end, mode, e)));
+    EXPECT_TRUE(sameRecord(PLXS_MAKEARC(&page, &x, &y, &a, &b, &colour, &width, &span, &mode, &event),
+                           makeArc(page, x, y, a, b, colour, width, span, mode, e)));
+    EXPECT_TRUE(sameRecord(PLXS_MAKEARCLINES(&page, &x, &y, &l1, &l2, &radius, &colour, &width, &mode, &event),
+                           makeArcLines(page, x, y, l1, l2, radius, colour, width, mode, e)));
+    EXPECT_TRUE(sameRecord(PLXS_MAKEMIDLINE(&page, &x, &y, &a, &b, &style, &colour, &width, &mode, &event),
+                           makeMidLine(page, x, y, a, b, style, colour, width, mode, e)));
+    EXPECT_TRUE(sameRecord(PLXS_MAKEBISECTOR(&page, &x, &y, &l1, &l2, &style, &colour, &width, &mode, &event),
+                           makeBisector(page, x, y, l1, l2, style, colour, width, mode, e)));
+    Line t1{}, t2{};
+    EXPECT_TRUE(sameRecord(PLXS_MAKETANGENT(&page, &x, &y, &b, &k, &t1, &style, &colour, &width, &mode, &event),
+                           makeTangent(page, x, y, b, k, t2, style, colour, width, mode, e)));
+    EXPECT_TRUE(sameRecord(t1, t2));
+    // The attributes arrived where they belong.
+    Circle arc = makeArc(page, x, y, a, b, colour, width, span, mode, e);
+    EXPECT_EQ(arc.colour, 0x123456u);
+    EXPECT_EQ(arc.width, 3);
+    EXPECT_NEAR(std::fmod(arc.endAngle - arc.startAngle + 2 * kTwoPi, kTwoPi), span * kAngleUnit, 1e-9);
+    Line line = makeLine(page, x, y, a, b, style, colour, width, mode, e);
+    EXPECT_EQ(line.style, 0x3333);
+    EXPECT_EQ(line.width, 3);
+}
+
+}  // namespace
