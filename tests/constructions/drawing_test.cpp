@@ -373,3 +373,31 @@ TEST_F(Drawing, TheResultIsOnThePageWhateverHappened) {
 }
 
 }  // namespace
+
+namespace {
+
+// Objects far off the page (the crossing of parallel lines, a huge circle) are animated and
+// drawn without harm: the page is clipped, nothing lands on it, every animation ends.
+TEST_F(Drawing, FarOffObjectsLeaveThePageAlone) {
+    const Line a = ln(0, 100, 1, 0), b = ln(0, 200, 1, 0);
+    for (int32_t mode : {kAtOnce, kStepByStep, kInstruments}) {
+        SCOPED_TRACE(mode);
+        begin("");
+        Image page(640, 360);
+        Image blank(page.get());
+        int32_t event = 0;
+        Circle far = makeArcLines(page.get(), kPageX, kPageY, a, b, 20 * 65536, -1, -1, mode, event);
+        EXPECT_GT(far.x, 1e279);
+        Circle huge = makeCircleP(page.get(), kPageX, kPageY, pt(-1e200, -1e200), pt(-1e200, 0), -1, -1, -1, 0, mode, event);
+        EXPECT_EQ(huge.radius, 1e200);
+        EXPECT_TRUE(blank.sameAs(page.get()));
+        EXPECT_EQ(event, 0);
+        // The bisector of parallel lines of one sense shows no aids: only its line (L1's copy).
+        makeBisector(page.get(), kPageX, kPageY, a, b, -1, -1, -1, mode, event);
+        Image expected(blank.get());
+        drawLineWhole(expected.get(), ln(0, 100, 1, 0, 0x010101));
+        EXPECT_TRUE(expected.sameAs(page.get()));
+    }
+}
+
+}  // namespace
