@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/halves.h"
+
 // ---- Type codes -------------------------------------------------------------------------------
 
 // The kind of a token; rows 1, 2, 3, 7 and 8 of the symbol table hold names of their type.
@@ -120,10 +122,8 @@ constexpr int32_t makeWord(int32_t opcode, int32_t target, bool iForm = false) {
                                 (iForm ? static_cast<uint32_t>(kIFormFlag) : 0u));
 }
 
-// 16-bit halves: several operands pack two symbol indexes into one field. Readers take a
-// half as signed, so the "no entry" mark 0xFFFF reads -1.
-constexpr int32_t lowHalf(int32_t field) { return static_cast<int16_t>(field & 0xFFFF); }
-constexpr int32_t highHalf(int32_t field) { return field >> 16; }
+// 16-bit halves (lowHalf, highHalf from platform/halves.h): several operands pack two symbol
+// indexes into one field. Readers take a half as signed, so the "no entry" mark 0xFFFF reads -1.
 
 // ---- Opcodes ----------------------------------------------------------------------------------
 //
