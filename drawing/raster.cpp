@@ -6,6 +6,7 @@
 // [SECTION] Pixel access       templated on the pixel type so that inner loops stay tight
 // [SECTION] Lines and boxes
 // [SECTION] Circles, arcs and discs
+// [SECTION] Vectors            16 bytes of pixels at a time, for the fill's scans and the blits
 // [SECTION] Flood fill
 // [SECTION] Region copy and blits
 //
@@ -442,36 +443,156 @@ uint32_t readPixel(const uint8_t* target, int x, int y) {
     return v;
 }
 
+// ==[SECTION] Vectors ==========================================================================
+//
+// The flood fill's row scans and the blits work on 16 bytes at a time with the vector extension
+// of GCC and clang (SSE2 on x86-64, NEON on ARM, plain integer code elsewhere): 16, 8 or 4
+// pixels of 1, 2 or 4 bytes. Loads and stores go through memcpy, so no alignment is assumed.
+
+namespace {
+
+typedef uint8_t U8x16 __attribute__((vector_size(16)));
+typedef uint16_t U16x8 __attribute__((vector_size(16)));
+typedef uint32_t U32x4 __attribute__((vector_size(16)));
+constexpr int kVectorBytes = 16;
+
+template <typename V>
+V loadVector(const uint8_t* p) {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <typename V>
+void storeVector(uint8_t* p, V v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+template <typename V, typename T>
+V splat(T x) {
+    V v;
+    for (int i = 0; i < int(sizeof(V) / sizeof(T)); ++i) v[i] = x;
+    return v;
+}
+
+// All lanes set where a == b, as a vector of a's type.
+template <typename V>
+V equalLanes(V a, V b) {
+    return (V)(a == b);
+}
+
+template <typename V>
+bool anyLane(V v) {
+    uint64_t halves[2];
+    std::memcpy(halves, &v, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+// The vector type holding 16 bytes of pixels of type P.
+template <typename P> struct VectorOf;
+template <> struct VectorOf<uint8_t> { using Type = U8x16; };
+template <> struct VectorOf<uint16_t> { using Type = U16x8; };
+template <> struct VectorOf<uint32_t> { using Type = U32x4; };
+
+template <typename P>
+P pixelIn(const uint8_t* row, int i) {
+    P v;
+    std::memcpy(&v, row + size_t(i) * sizeof(P), sizeof(P));
+    return v;
+}
+
+}  // namespace
+
 // ==[SECTION] Flood fill =======================================================================
 
 namespace {
 
-// Span fill: fill the seed's whole run in its row, then queue one seed per run of open pixels in
-// the rows above and below. Filled pixels take the fill colour, which is also the border, so no
-// pixel is visited twice as open and no separate "visited" map is needed.
+// A run still to fill: any open pixel of it, and the span of the row it was found from (its
+// parent, one row back along `down`), which is filled already and need not be scanned again.
+struct Seed {
+    int32_t x, y;
+    int16_t parentLeft, parentRight;  // parentLeft > parentRight: no parent (the first seed)
+    bool down;
+};
+
+// Scan-line span fill with an explicit stack. Each seed's run is widened to the pixels of the
+// fill colour (which is also the border) on both sides and filled; then the row further along
+// the seed's direction is scanned under the whole run, and the row back toward the parent only
+// where the run reaches past the parent's span, one seed per run of open pixels. Filled pixels
+// take the fill colour, so no pixel is filled twice and no "visited" map is needed; the filled
+// set is the 4-connected area of the seed, whatever the order of the work.
 template <typename P>
-void spanFill(const Pixels<P>& px, int sx, int sy, P fill) {
-    if (px.get(sx, sy) == fill) return;
-    std::vector<std::pair<int, int>> seeds{{sx, sy}};
-    while (!seeds.empty()) {
-        auto [x, y] = seeds.back();
-        seeds.pop_back();
-        if (px.get(x, y) == fill) continue;
-        int left = x, right = x;
-        while (left > 0 && px.get(left - 1, y) != fill) --left;
-        while (right < px.width - 1 && px.get(right + 1, y) != fill) ++right;
-        for (int i = left; i <= right; ++i) px.set(i, y, fill);
-        for (int ny : {y - 1, y + 1}) {
-            if (ny < 0 || ny >= px.height) continue;
-            bool inRun = false;
-            for (int i = left; i <= right; ++i) {
-                bool open = px.get(i, ny) != fill;
-                if (open && !inRun) seeds.push_back({i, ny});
-                inRun = open;
-            }
+class SpanFill {
+public:
+    SpanFill(const Surface& s, P fill)
+        : base_(s.image + kImageHeaderBytes), width_(s.width), height_(s.height), fill_(fill) {}
+
+    void run(int sx, int sy) {
+        if (pixelIn<P>(row(sy), sx) == fill_) return;
+        seeds_.push_back({sx, sy, 0, -1, true});
+        while (!seeds_.empty()) {
+            Seed seed = seeds_.back();
+            seeds_.pop_back();
+            fillFrom(seed);
         }
     }
-}
+
+private:
+    using V = typename VectorOf<P>::Type;
+    static constexpr int kLanes = kVectorBytes / int(sizeof(P));
+
+    uint8_t* row(int y) const { return base_ + size_t(y) * size_t(width_) * sizeof(P); }
+
+    // The first i in [from, end) whose pixel is (wantFill) or is not (!wantFill) of the fill
+    // colour; end when there is none.
+    int find(const uint8_t* r, int from, int end, bool wantFill) const {
+        V fill = splat<V>(fill_), flip = splat<V>(P(wantFill ? 0 : ~P(0)));
+        int i = from;
+        for (; i + kLanes <= end; i += kLanes)
+            if (anyLane(equalLanes(loadVector<V>(r + size_t(i) * sizeof(P)), fill) ^ flip)) break;
+        for (; i < end; ++i)
+            if ((pixelIn<P>(r, i) == fill_) == wantFill) return i;
+        return end;
+    }
+
+    void fillRun(uint8_t* r, int left, int right) const {
+        V fill = splat<V>(fill_);
+        int i = left;
+        for (; i + kLanes <= right + 1; i += kLanes) storeVector(r + size_t(i) * sizeof(P), fill);
+        for (; i <= right; ++i) std::memcpy(r + size_t(i) * sizeof(P), &fill_, sizeof(P));
+    }
+
+    // One seed per run of open pixels in row y between columns from and to.
+    void scan(int y, int from, int to, int left, int right, bool down) {
+        if (y < 0 || y >= height_) return;
+        const uint8_t* r = row(y);
+        for (int i = from; i <= to;) {
+            i = find(r, i, to + 1, false);
+            if (i > to) break;
+            seeds_.push_back({i, y, int16_t(left), int16_t(right), down});
+            i = find(r, i + 1, to + 1, true);
+        }
+    }
+
+    void fillFrom(const Seed& seed) {
+        uint8_t* r = row(seed.y);
+        if (pixelIn<P>(r, seed.x) == fill_) return;  // filled since it was queued
+        int left = seed.x;
+        while (left > 0 && pixelIn<P>(r, left - 1) != fill_) --left;
+        int right = find(r, seed.x + 1, width_, true) - 1;
+        fillRun(r, left, right);
+        int ahead = seed.down ? seed.y + 1 : seed.y - 1, back = seed.down ? seed.y - 1 : seed.y + 1;
+        scan(ahead, left, right, left, right, seed.down);
+        // Back toward the parent: only the parts of the run beyond the parent's span.
+        scan(back, left, std::min<int>(right, seed.parentLeft - 1), left, right, !seed.down);
+        scan(back, std::max<int>(left, seed.parentRight + 1), right, left, right, !seed.down);
+    }
+
+    uint8_t* base_;
+    int width_, height_;
+    P fill_;
+    std::vector<Seed> seeds_;
+};
 
 }  // namespace
 
@@ -480,7 +601,7 @@ void floodFill(uint8_t* target, double x, double y, uint32_t colour) {
     if (!s.image) return;
     int sx = pixelIndex(x), sy = pixelIndex(y);
     if (sx >= 0 && sy >= 0 && sx < s.width && sy < s.height) {
-        withPixelType(s, [&]<typename P>() { spanFill(Pixels<P>(s), sx, sy, P(pixelValue(colour, s.bytesPerPixel))); });
+        withPixelType(s, [&]<typename P>() { SpanFill<P>(s, P(pixelValue(colour, s.bytesPerPixel))).run(sx, sy); });
     }
     closeSurface(s);
 }
@@ -541,6 +662,7 @@ bool copyRegionInto(const uint8_t* target, double x1, double y1, double x2, doub
 
 namespace {
 
+// Each channel blended as (s * a + d * (255 - a) + 127) / 255, rounded to nearest.
 uint32_t blendChannel(uint32_t src, uint32_t dst, uint32_t alpha) {
     return (src * alpha + dst * (255 - alpha) + 127) / 255;
 }
@@ -557,29 +679,75 @@ uint32_t blend888(uint32_t s, uint32_t d, uint32_t a) {
     return (r << 16) | (g << 8) | b;
 }
 
-template <typename P>
-P blendPixel(P s, P d, uint32_t alpha) {
-    if constexpr (sizeof(P) == 1)
-        return alpha >= 128 ? s : d;
-    else if constexpr (sizeof(P) == 2)
-        return blend565(s, d, alpha);
-    else
-        return blend888(s, d, alpha);
+// blendChannel on 8 lanes of 16 bits at once, for channels of up to 8 bits: the sum is at most
+// 255 * 255 + 127 = 65152, and (v + 1 + (v >> 8)) >> 8 equals v / 255 for every v below 65535.
+U16x8 blendLanes(U16x8 s, U16x8 d, U16x8 a, U16x8 rest) {
+    U16x8 v = s * a + d * rest + splat<U16x8>(uint16_t(127));
+    return (v + splat<U16x8>(uint16_t(1)) + (v >> 8)) >> 8;
 }
 
-// One clipped row of a transparent or alpha blit.
-template <typename P>
-void blitRow(uint8_t* to, const uint8_t* from, int n, P mask, BlitMode mode, uint32_t alpha) {
-    for (int i = 0; i < n; ++i, to += sizeof(P), from += sizeof(P)) {
-        P s;
-        std::memcpy(&s, from, sizeof(P));
-        if (s == mask) continue;
-        if (mode == BlitMode::Alpha) {
-            P d;
-            std::memcpy(&d, to, sizeof(P));
-            s = blendPixel(s, d, alpha);
+// The pixel operation of a blit row: the new pixel for a source pixel s over a target pixel d,
+// for one pixel and for a vector of them; mask pixels never reach it.
+struct TakeSource {
+    template <typename T>
+    T operator()(T s, T) const { return s; }
+};
+
+struct Blend565 {
+    uint32_t alpha;
+    U16x8 a = splat<U16x8>(uint16_t(alpha)), rest = splat<U16x8>(uint16_t(255 - alpha));
+
+    uint16_t operator()(uint16_t s, uint16_t d) const { return blend565(s, d, alpha); }
+    U16x8 operator()(U16x8 s, U16x8 d) const {
+        U16x8 c31 = splat<U16x8>(uint16_t(31)), c63 = splat<U16x8>(uint16_t(63));
+        U16x8 r = blendLanes(s >> 11, d >> 11, a, rest);
+        U16x8 g = blendLanes((s >> 5) & c63, (d >> 5) & c63, a, rest);
+        U16x8 b = blendLanes(s & c31, d & c31, a, rest);
+        return (r << 11) | (g << 5) | b;
+    }
+};
+
+struct Blend888 {
+    uint32_t alpha;
+    U16x8 a = splat<U16x8>(uint16_t(alpha)), rest = splat<U16x8>(uint16_t(255 - alpha));
+
+    uint32_t operator()(uint32_t s, uint32_t d) const { return blend888(s, d, alpha); }
+    // Red and blue are the two 16-bit halves of s & 0xFF00FF; green alone in the low half of
+    // (s >> 8) & 0xFF. Bits 24-31 play no part and come out 0.
+    U32x4 operator()(U32x4 s, U32x4 d) const {
+        U32x4 redBlue = splat<U32x4>(0xFF00FFu), low = splat<U32x4>(0xFFu);
+        U16x8 rb = blendLanes((U16x8)(s & redBlue), (U16x8)(d & redBlue), a, rest);
+        U16x8 g = blendLanes((U16x8)((s >> 8) & low), (U16x8)((d >> 8) & low), a, rest);
+        return (U32x4)rb | ((U32x4)g << 8);
+    }
+};
+
+// One clipped row of a transparent or alpha blit: pixels equal to the mask are skipped, the
+// others replaced by op(source, target). The result is that of the pixel-by-pixel loop from
+// left to right, also when the image is the target itself: vectors are used only when no
+// target pixel written inside one vector is read again as a source pixel of the same vector.
+template <typename P, typename Op>
+void maskedRow(uint8_t* to, const uint8_t* from, size_t n, P mask, const Op& op) {
+    using V = typename VectorOf<P>::Type;
+    constexpr size_t kLanes = kVectorBytes / sizeof(P);
+    size_t i = 0;
+    if (uintptr_t(to) - uintptr_t(from) >= uintptr_t(kVectorBytes)) {
+        V maskLanes = splat<V>(mask);
+        for (; i + kLanes <= n; i += kLanes) {
+            size_t at = i * sizeof(P);
+            V s = loadVector<V>(from + at), d = loadVector<V>(to + at);
+            V keep = equalLanes(s, maskLanes);
+            storeVector(to + at, (op(s, d) & ~keep) | (d & keep));
         }
-        std::memcpy(to, &s, sizeof(P));
+    }
+    for (; i < n; ++i) {
+        size_t at = i * sizeof(P);
+        P s, d;
+        std::memcpy(&s, from + at, sizeof(P));
+        if (s == mask) continue;
+        std::memcpy(&d, to + at, sizeof(P));
+        s = op(s, d);
+        std::memcpy(to + at, &s, sizeof(P));
     }
 }
 
@@ -592,21 +760,33 @@ void blit(uint8_t* target, double x, double y, const uint8_t* image, BlitMode mo
     if (!s.image || imageBytesPerPixel(image) != b) return;
     if (mode == BlitMode::Alpha && opacity <= 0) return;
     if (mode == BlitMode::Alpha && opacity >= 255) mode = BlitMode::Transparent;
+    // Palette indexes are not blended: half opacity or more copies them, less leaves the target.
+    bool leavesTarget = mode == BlitMode::Alpha && b == 1 && opacity < 128;
+    if (mode == BlitMode::Alpha && b == 1) mode = BlitMode::Transparent;
     int w = imageWidth(image), h = imageHeight(image);
     int64_t left = pixelIndex(x), top = pixelIndex(y);
     int64_t x0 = std::max<int64_t>(left, 0), x1 = std::min<int64_t>(left + w, s.width);
     int64_t y0 = std::max<int64_t>(top, 0), y1 = std::min<int64_t>(top + h, s.height);
-    if (x0 < x1 && y0 < y1) {
+    if (x0 < x1 && y0 < y1 && !leavesTarget) {
         size_t n = size_t(x1 - x0);
-        for (int64_t row = y0; row < y1; ++row) {
-            uint8_t* to = imageRow(s.image, int(row)) + size_t(x0) * size_t(b);
-            const uint8_t* from = imageRow(image, int(row - top)) + size_t(x0 - left) * size_t(b);
-            if (mode == BlitMode::Copy) {
-                std::memmove(to, from, n * size_t(b));
-                continue;
-            }
+        auto eachRow = [&](auto&& drawRow) {
+            for (int64_t row = y0; row < y1; ++row)
+                drawRow(imageRow(s.image, int(row)) + size_t(x0) * size_t(b),
+                        imageRow(image, int(row - top)) + size_t(x0 - left) * size_t(b));
+        };
+        if (mode == BlitMode::Copy) {
+            eachRow([&](uint8_t* to, const uint8_t* from) { std::memmove(to, from, n * size_t(b)); });
+        } else {
             withPixelType(s, [&]<typename P>() {
-                blitRow<P>(to, from, int(n), P(pixelValue(kMaskColour * (b > 1), b)), mode, uint32_t(opacity));
+                P mask = P(pixelValue(b > 1 ? kMaskColour : 0, b));
+                auto rows = [&](const auto& op) {
+                    eachRow([&](uint8_t* to, const uint8_t* from) { maskedRow<P>(to, from, n, mask, op); });
+                };
+                if constexpr (sizeof(P) == 2)
+                    if (mode == BlitMode::Alpha) return rows(Blend565{uint32_t(opacity)});
+                if constexpr (sizeof(P) == 4)
+                    if (mode == BlitMode::Alpha) return rows(Blend888{uint32_t(opacity)});
+                rows(TakeSource{});
             });
         }
     }

@@ -123,6 +123,7 @@ size_t totalBytes(const uint8_t* image) {
 // The first pixel where two images of the same size differ, as "(x, y): got vs want", or "".
 std::string firstDifference(const uint8_t* got, const uint8_t* want) {
     if (std::memcmp(got, want, kImageHeaderBytes) != 0) return "headers differ";
+    if (std::memcmp(got, want, totalBytes(want)) == 0) return "";
     int b = imageBytesPerPixel(want);
     for (int y = 0; y < imageHeight(want); ++y)
         for (int x = 0; x < imageWidth(want); ++x) {
