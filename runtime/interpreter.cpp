@@ -399,7 +399,8 @@ int32_t runProcedure(Run& run, int32_t procedureWord, int32_t callerRef) {
     frame.callerRef = callerRef;
     const int32_t* header = run.row(frame.block, 0);
     frame.kind = frame.block == 0 ? int32_t(kKindMain) : header[kHeaderKind];
-    frame.endIndex = header[kHeaderEndIndex];
+    // A block never runs past the store: its last row is the highest slot there is.
+    frame.endIndex = std::clamp(header[kHeaderEndIndex], 0, std::max(run.context.program.slots - 1, 0));
     frame.firstSlot = frame.kind == kKindConstruction ? 2 : 1;
     HeldBytes held(run, invocationBytes(run));
 

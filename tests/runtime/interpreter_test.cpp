@@ -95,6 +95,17 @@ TEST(MenuErrors, ReachTheConsoleWithTheirMessages) {
     }
 }
 
+TEST(DamagedPrograms, RunWithinTheStore) {
+    // An end index far beyond the store: the run stays within the store's rows, runs out of
+    // instructions there (END removed) and ends with 0.
+    displayResetHeadless();
+    RunContext context = compiled({"IPOINT A, 1, 1", "IPOINT B, 2, 2", "END"});
+    context.program.at(0, 0, kHeaderEndIndex) = INT32_MAX;
+    context.program.at(0, slotOf(context, kOpEnd), 0) = 0;
+    EXPECT_EQ(runMainProgram(context), 0);
+    EXPECT_EQ(context.points[1].x, 2.0);
+}
+
 // ---- The control bar --------------------------------------------------------------------------
 
 struct BarCase {
