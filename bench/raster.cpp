@@ -4,7 +4,11 @@
 //   restore and show    the page restored from its backup, then blitted to the screen (two
 //                       copies per frame; the goal is within 3x of two memcpys)
 //   alpha page          the whole page blended onto the screen at opacity 128
+//   transparent page    the whole page onto the screen, mask pixels skipped (opacity 255)
 //   flood fill page     the whole page flood-filled
+//   flood fill comb     a page copied in (one memcpy), then filled behind walls hanging from
+//                       alternate edges every 8 columns, so the fill snakes down and up through
+//                       80 channels
 //   glyphs              1,000 glyphs of the 16-pixel sans font, each through its own image
 #include <benchmark/benchmark.h>
 
@@ -81,6 +85,16 @@ void BM_AlphaPage(benchmark::State& state) {
 }
 void BM_AlphaPage_memcpy(benchmark::State& state) { memcpyBytes(state, kPageBytes, 1); }
 
+void BM_TransparentPage(benchmark::State& state) {
+    Buffers b;
+    for (auto _ : state) {
+        blit(b.screen, 0, 0, b.page, BlitMode::Transparent);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPageBytes));
+}
+void BM_TransparentPage_memcpy(benchmark::State& state) { memcpyBytes(state, kPageBytes, 1); }
+
 void BM_FloodFillPage(benchmark::State& state) {
     uint8_t* page = createImage(kPageW, kPageH);
     uint32_t colours[2] = {0x0000FF, 0x00FF00};
@@ -93,6 +107,22 @@ void BM_FloodFillPage(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPageBytes));
 }
 void BM_FloodFillPage_memcpy(benchmark::State& state) { memcpyBytes(state, kPageBytes, 1); }
+
+void BM_FloodFillComb(benchmark::State& state) {
+    uint8_t* comb = createImage(kPageW, kPageH);
+    uint8_t* page = createImage(kPageW, kPageH);
+    const uint32_t wall = 0x000080;  // also the fill colour, which is what stops a fill
+    for (int x = 3; x < kPageW; x += 16) drawLine(comb, x, 0, x, kPageH - 4, wall);
+    for (int x = 11; x < kPageW; x += 16) drawLine(comb, x, 3, x, kPageH - 1, wall);
+    for (auto _ : state) {
+        blit(page, 0, 0, comb, BlitMode::Copy);
+        floodFill(page, 0, 0, wall);
+        benchmark::ClobberMemory();
+    }
+    destroyImage(comb);
+    destroyImage(page);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(kPageBytes));
+}
 
 // A thousand glyphs of ordinary text and the bytes of their cells at 2 bytes per pixel.
 std::string thousandGlyphs() {
@@ -133,7 +163,10 @@ BENCHMARK(BM_RestoreAndShow);
 BENCHMARK(BM_RestoreAndShow_memcpy);
 BENCHMARK(BM_AlphaPage);
 BENCHMARK(BM_AlphaPage_memcpy);
+BENCHMARK(BM_TransparentPage);
+BENCHMARK(BM_TransparentPage_memcpy);
 BENCHMARK(BM_FloodFillPage);
 BENCHMARK(BM_FloodFillPage_memcpy);
+BENCHMARK(BM_FloodFillComb);
 BENCHMARK(BM_Glyphs1000);
 BENCHMARK(BM_Glyphs1000_memcpy);

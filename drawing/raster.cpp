@@ -16,12 +16,17 @@
 #include "drawing/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "platform/display.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // ==[SECTION] Image buffers ====================================================================
 
@@ -481,11 +486,19 @@ V equalLanes(V a, V b) {
     return (V)(a == b);
 }
 
+// The first lane of a comparison result (lanes all ones or all zeros) that is set, or the
+// number of lanes when none is. Lane 0 is the lowest-addressed.
 template <typename V>
-bool anyLane(V v) {
-    uint64_t halves[2];
-    std::memcpy(halves, &v, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
+int firstLane(V v) {
+    constexpr int kLaneBytes = int(sizeof(v[0]));
+#if defined(__SSE2__)
+    unsigned bytes = unsigned(_mm_movemask_epi8((__m128i)v));  // one bit per byte, lane 0 lowest
+    return bytes ? std::countr_zero(bytes) / kLaneBytes : kVectorBytes / kLaneBytes;
+#else
+    for (int i = 0; i < kVectorBytes / kLaneBytes; ++i)
+        if (v[i]) return i;
+    return kVectorBytes / kLaneBytes;
+#endif
 }
 
 // The vector type holding 16 bytes of pixels of type P.
@@ -509,10 +522,23 @@ namespace {
 
 // A run still to fill: any open pixel of it, and the span of the row it was found from (its
 // parent, one row back along `down`), which is filled already and need not be scanned again.
-struct Seed {
-    int32_t x, y;
-    int16_t parentLeft, parentRight;  // parentLeft > parentRight: no parent (the first seed)
-    bool down;
+// Packed in 64 bits (columns fit 13 bits, rows 16), so that pushing and popping a seed is one
+// plain 8-byte store or load.
+class Seed {
+public:
+    static_assert(kMaxImageWidth < (1 << 13) && kMaxImageHeight < (1 << 16));
+    // parentLeft > parentRight: no parent (the first seed); parentRight may be -1.
+    Seed(int x, int y, int parentLeft, int parentRight, bool down)
+        : bits_(uint64_t(x) | uint64_t(y) << 13 | uint64_t(parentLeft) << 29 | uint64_t(parentRight + 1) << 42 |
+                uint64_t(down) << 55) {}
+    int x() const { return int(bits_ & 0x1FFF); }
+    int y() const { return int((bits_ >> 13) & 0xFFFF); }
+    int parentLeft() const { return int((bits_ >> 29) & 0x1FFF); }
+    int parentRight() const { return int((bits_ >> 42) & 0x1FFF) - 1; }
+    bool down() const { return (bits_ >> 55) & 1; }
+
+private:
+    uint64_t bits_;
 };
 
 // Scan-line span fill with an explicit stack. Each seed's run is widened to the pixels of the
@@ -529,7 +555,7 @@ public:
 
     void run(int sx, int sy) {
         if (pixelIn<P>(row(sy), sx) == fill_) return;
-        seeds_.push_back({sx, sy, 0, -1, true});
+        seeds_.push_back(Seed(sx, sy, 0, -1, true));
         while (!seeds_.empty()) {
             Seed seed = seeds_.back();
             seeds_.pop_back();
@@ -544,22 +570,30 @@ private:
     uint8_t* row(int y) const { return base_ + size_t(y) * size_t(width_) * sizeof(P); }
 
     // The first i in [from, end) whose pixel is (wantFill) or is not (!wantFill) of the fill
-    // colour; end when there is none.
+    // colour; end when there is none. Whole vectors are read as long as they lie in the row,
+    // also past end.
     int find(const uint8_t* r, int from, int end, bool wantFill) const {
         V fill = splat<V>(fill_), flip = splat<V>(P(wantFill ? 0 : ~P(0)));
-        int i = from;
-        for (; i + kLanes <= end; i += kLanes)
-            if (anyLane(equalLanes(loadVector<V>(r + size_t(i) * sizeof(P)), fill) ^ flip)) break;
+        int i = from, lastVector = std::min(end, width_ - kLanes + 1);
+        for (; i < lastVector; i += kLanes) {
+            int lane = firstLane(equalLanes(loadVector<V>(r + size_t(i) * sizeof(P)), fill) ^ flip);
+            if (lane < kLanes) return std::min(i + lane, end);
+        }
         for (; i < end; ++i)
             if ((pixelIn<P>(r, i) == fill_) == wantFill) return i;
         return end;
     }
 
+    // Runs of a vector or more end with a vector that may overlap the one before.
     void fillRun(uint8_t* r, int left, int right) const {
+        int n = right - left + 1;
+        if (n < kLanes) {
+            for (int i = left; i <= right; ++i) std::memcpy(r + size_t(i) * sizeof(P), &fill_, sizeof(P));
+            return;
+        }
         V fill = splat<V>(fill_);
-        int i = left;
-        for (; i + kLanes <= right + 1; i += kLanes) storeVector(r + size_t(i) * sizeof(P), fill);
-        for (; i <= right; ++i) std::memcpy(r + size_t(i) * sizeof(P), &fill_, sizeof(P));
+        for (int i = left; i + kLanes <= right + 1; i += kLanes) storeVector(r + size_t(i) * sizeof(P), fill);
+        storeVector(r + size_t(right + 1 - kLanes) * sizeof(P), fill);
     }
 
     // One seed per run of open pixels in row y between columns from and to.
@@ -569,23 +603,25 @@ private:
         for (int i = from; i <= to;) {
             i = find(r, i, to + 1, false);
             if (i > to) break;
-            seeds_.push_back({i, y, int16_t(left), int16_t(right), down});
+            seeds_.push_back(Seed(i, y, left, right, down));
             i = find(r, i + 1, to + 1, true);
         }
     }
 
-    void fillFrom(const Seed& seed) {
-        uint8_t* r = row(seed.y);
-        if (pixelIn<P>(r, seed.x) == fill_) return;  // filled since it was queued
-        int left = seed.x;
+    void fillFrom(Seed seed) {
+        int x = seed.x(), y = seed.y();
+        uint8_t* r = row(y);
+        if (pixelIn<P>(r, x) == fill_) return;  // filled since it was queued
+        int left = x;
         while (left > 0 && pixelIn<P>(r, left - 1) != fill_) --left;
-        int right = find(r, seed.x + 1, width_, true) - 1;
+        int right = find(r, x + 1, width_, true) - 1;
         fillRun(r, left, right);
-        int ahead = seed.down ? seed.y + 1 : seed.y - 1, back = seed.down ? seed.y - 1 : seed.y + 1;
-        scan(ahead, left, right, left, right, seed.down);
+        bool down = seed.down();
+        int ahead = down ? y + 1 : y - 1, back = down ? y - 1 : y + 1;
+        scan(ahead, left, right, left, right, down);
         // Back toward the parent: only the parts of the run beyond the parent's span.
-        scan(back, left, std::min<int>(right, seed.parentLeft - 1), left, right, !seed.down);
-        scan(back, std::max<int>(left, seed.parentRight + 1), right, left, right, !seed.down);
+        scan(back, left, std::min(right, seed.parentLeft() - 1), left, right, !down);
+        scan(back, std::max(left, seed.parentRight() + 1), right, left, right, !down);
     }
 
     uint8_t* base_;
