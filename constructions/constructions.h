@@ -11,7 +11,7 @@
 //  - the geometric inputs (and outputs), then the attributes: style (dash mask), colour, width;
 //    -1 takes the default from the settings (the default line style, settings.lineColour - or
 //    settings.auxColour for makeMidLine - and the default width). Circles take colour, width.
-//  - angles in 1/256 degree (kAngleUnit radians each), lengths in 1/65536 pixel.
+//  - angles in 1/256 degree (kRadiansPerAngleUnit radians each), lengths in 1/65536 pixel.
 //  - mode: kAtOnce, kStepByStep, kInstruments, any other value computes only (kComputeOnly).
 //  - event (out): set to 0 on entry; the event word of the last pause or animation. Once it is
 //    non-zero every later "pause if quiet" and every animation made conditional on a quiet
@@ -32,7 +32,7 @@ enum ConstructionMode : int32_t {
 };
 
 // Radians per unit of a script angle (1/256 degree): π / (180 · 256).
-inline constexpr double kAngleUnit = 6.81769239060285e-05;
+inline constexpr double kRadiansPerAngleUnit = 6.81769239060285e-05;
 // Script angle units of the quarter, half and three-quarter turns.
 inline constexpr int32_t kAngle90 = 23040;
 inline constexpr int32_t kAngle180 = 46080;

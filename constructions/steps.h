@@ -33,7 +33,7 @@ struct Stage {
     bool quiet() const { return event == 0; }
 };
 
-inline double radians(int32_t angle) { return angle * kAngleUnit; }
+inline double radians(int32_t angle) { return angle * kRadiansPerAngleUnit; }
 inline double pixels(int32_t length) { return length / 65536.0; }
 
 inline int16_t defaultStyle() { return int16_t(highHalf(settings.styleDefaults)); }

@@ -165,7 +165,7 @@ Line withAttributes(Line l, uint32_t colour) {
 // Mode 0 draws exactly the stated strokes, and shows and waits for nothing.
 TEST_F(Drawing, AtOnceDrawsExactlyTheResult) {
     const uint32_t ink = 0x010101, aux = 0xC0C0C0;
-    double a30 = 7680 * kAngleUnit;
+    double a30 = 7680 * kRadiansPerAngleUnit;
     Line midS = PLX_MAKELINE(&kA, &kB);
     Point mid = pt((kA.x + kB.x) / 2, (kA.y + kB.y) / 2);
     Line midR = withAttributes(PLX_MAKERIGHTANGLE(&mid, &midS), aux);
@@ -173,14 +173,14 @@ TEST_F(Drawing, AtOnceDrawsExactlyTheResult) {
     const std::pair<const char*, std::function<void(uint8_t*)>> expectations[] = {
         {"line", [&](uint8_t* p) { drawSegment(p, kA, kB, withAttributes(PLX_MAKELINE(&kA, &kB), ink)); }},
         {"polar 90", [&](uint8_t* p) {
-             double a = kAngle90 * kAngleUnit;
+             double a = kAngle90 * kRadiansPerAngleUnit;
              Line n = withAttributes(PLX_MAKEANGLE(&kA, &kL1, &a), ink);
              drawLineWhole(p, n);
              markRightAngle(p, kL1, n, 0, 10.0);
          }},
         {"polar 30", [&](uint8_t* p) { drawLineWhole(p, withAttributes(PLX_MAKEANGLE(&kA, &kL1, &a30), ink)); }},
         {"start", [&](uint8_t* p) {
-             double a = 5000 * kAngleUnit, len = 9000000 / 65536.0;
+             double a = 5000 * kRadiansPerAngleUnit, len = 9000000 / 65536.0;
              Line polar = PLX_MAKELINEPOLAR(&kA, &a);
              polarQ = PLX_ADVANCEONLINE(&kA, &polar, &len);
              drawSegment(p, kA, polarQ, withAttributes(Line{}, ink));
@@ -207,7 +207,7 @@ TEST_F(Drawing, AtOnceDrawsExactlyTheResult) {
              drawLineWhole(p, withAttributes(PLX_MAKELINE(&v, &m), ink));
          }},
         {"arc", [&](uint8_t* p) {
-             double span = 12000 * kAngleUnit;
+             double span = 12000 * kRadiansPerAngleUnit;
              Circle k = PLX_MAKEARC(&kA, &kB, &span);
              k.colour = ink;
              k.width = 1;

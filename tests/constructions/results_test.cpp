@@ -295,7 +295,7 @@ TEST_F(Results, ExportedRoutinesTakeTheirArgumentsInOrder) {
     Circle arc = makeArc(page, x, y, a, b, colour, width, span, mode, e);
     EXPECT_EQ(arc.colour, 0x123456u);
     EXPECT_EQ(arc.width, 3);
-    EXPECT_NEAR(std::fmod(arc.endAngle - arc.startAngle + 2 * kTwoPi, kTwoPi), span * kAngleUnit, 1e-9);
+    EXPECT_NEAR(std::fmod(arc.endAngle - arc.startAngle + 2 * kTwoPi, kTwoPi), span * kRadiansPerAngleUnit, 1e-9);
     Line line = makeLine(page, x, y, a, b, style, colour, width, mode, e);
     EXPECT_EQ(line.style, 0x3333);
     EXPECT_EQ(line.width, 3);
