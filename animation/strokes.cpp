@@ -89,9 +89,14 @@ int32_t partialArc(uint8_t* target, const Circle& k, int32_t& count, int32_t ste
         if (span <= 0) span += kTwoPi;
         if (span > kTwoPi) span -= kTwoPi;
         if (span < kShortArc) {
+            // The sped-up count goes back to the caller even when it has run past the end; a
+            // sweep so small that the quotient leaves the counter's range counts as past it.
             double sped = std::nearbyint(count / (3 * span));
-            if (!(sped <= steps)) return -1;  // also a sweep so small the quotient overflows
-            count = int32_t(sped);
+            if (!(sped <= steps)) {
+                count = sped < double(INT32_MAX) ? int32_t(sped) : INT32_MAX;
+                return -1;
+            }
+            count = sped > double(INT32_MIN) ? int32_t(sped) : INT32_MIN;
         }
         part.endAngle = k.startAngle + span * count / steps;
         if (part.endAngle > kTwoPi) part.endAngle -= kTwoPi;

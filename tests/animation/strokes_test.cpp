@@ -215,8 +215,17 @@ TEST_F(Strokes, ShortArcFinishesInAFewFrames) {
         EXPECT_EQ(partialArc(page.get(), k, count, 40, 160, 0), 0);
         EXPECT_EQ(count, row[1]) << "from " << row[0];
     }
-    int32_t count = 28;  // round(28 / 0.5236) = 53 > 40
+    int32_t count = 28;  // round(28 / 0.5236) = 53 > 40, handed back all the same
     EXPECT_EQ(partialArc(page.get(), k, count, 40, 160, 0), -1);
+    EXPECT_EQ(count, 53);
+    // Counts far out of range on a hair-thin arc stay within the counter.
+    Circle thin{200, 200, 100, 1.0, 1.0 + 1e-12, 0x000080, 1};
+    count = 5;
+    EXPECT_EQ(partialArc(page.get(), thin, count, 40, 160, 0), -1);
+    EXPECT_EQ(count, INT32_MAX);
+    count = -2000000000;
+    EXPECT_EQ(partialArc(page.get(), thin, count, 40, 160, 0), 0);
+    EXPECT_EQ(count, INT32_MIN + 1);
 
     FrameRecorder rec;
     EXPECT_EQ(animateArc(page.get(), 0, 0, k, 2.0, 160, 0xB0B0B0 | kStrokeShowTool), 0);
