@@ -269,9 +269,9 @@ Line animateProtractor(uint8_t* page, int32_t pageX, int32_t pageY, const Line& 
         event = pauseIfQuiet(event);
     }
     if (tools && event == 0) {
-        // The protractor is taken away; the pencil marks stay and the ruler is laid on them.
+        // The protractor is taken away, and the vertex mark with it; the angle mark stays and
+        // the ruler is laid from the vertex to it.
         backup.restore();
-        drawSegment(page, mark0, mark1, pen);
         drawRuler(page, v, m2, side, kProtractorRuler * diameter, colour, 0);
         drawSegment(page, m1, m2, pen);
         presentPage(page, pageX, pageY);

@@ -197,6 +197,15 @@ TEST_F(Moves, ProtractorLeavesOnlyTheLineFromTheVertexToTheMark) {
             EXPECT_EQ(rec.frames.size(), 40u);  // the final stroke alone
         } else {
             EXPECT_GT(instruments, 0);
+            // Vertex mark (40 frames), protractor with the vertex mark, angle mark (40 and its
+            // last frame), ruler, line (40 and the finished page): once the protractor is lifted
+            // only the angle mark stays, and the upper half of the vertex mark is gone.
+            ASSERT_EQ(rec.frames.size(), 123u);
+            EXPECT_GT(countColour(rec.frames[40].image.data(), 0x800000, 299, 195, 300, 197), 0);
+            EXPECT_EQ(countColour(rec.frames[82].image.data(), 0x800000, 299, 195, 300, 197), 0);
+            EXPECT_GT(countColour(rec.frames[82].image.data(), 0x800000, int(m2.x) - 3,
+                                  int(m2.y) - 3, int(m2.x) + 3, int(m2.y) + 3),
+                      0);
         }
     }
 }
