@@ -91,8 +91,8 @@ Circle makeCircleTangent(uint8_t* page, int32_t pageX, int32_t pageY, const Poin
         case kInstruments:
             // The set square draws the perpendicular through the centre (with the circle's
             // width), then the compass sweeps the circle whatever became of that.
-            makeLinePolar(page, pageX, pageY, z, l, kAngle90, defaultStyle(), int32_t(auxColour),
-                          k.width, kInstruments, event);
+            makeLinePolar(page, pageX, pageY, z, l, kAngle90, styleArgument(defaultStyle()),
+                          int32_t(auxColour), k.width, kInstruments, event);
             event = animateArc(page, pageX, pageY, k, strokeDuration(), pencilLength(),
                                compassFlags(k));
             stage.pauseIfQuiet();

@@ -205,7 +205,8 @@ Line makeTangent(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, co
         case kInstruments: {
             // The segment from the centre to p, its midpoint, three arcs of the circle on the
             // diameter (at the centre and at both points of contact), then the two tangents.
-            makeLine(page, pageX, pageY, z, p, defaultStyle(), int32_t(result.colour), 1, mode, event);
+            makeLine(page, pageX, pageY, z, p, styleArgument(defaultStyle()), int32_t(result.colour), 1,
+                     mode, event);
             Point mark{n.x, n.y, settings.lineColour, int16_t(highHalf(settings.pointDefaults)),
                        int16_t(lowHalf(settings.styleDefaults))};
             drawPointMark(page, mark);
@@ -215,11 +216,11 @@ Line makeTangent(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, co
                                     auxArc(n, t2, arcColour)};
             showArcs(stage, arcs, 3, arcCompassFlags(k.colour));
             if (stage.quiet())
-                makeLine(page, pageX, pageY, p, t1, result.style, int32_t(result.colour),
-                         result.width, mode, event);
+                makeLine(page, pageX, pageY, p, t1, styleArgument(result.style),
+                         int32_t(result.colour), result.width, mode, event);
             if (stage.quiet())
-                makeLine(page, pageX, pageY, p, t2, result.style, int32_t(result.colour),
-                         result.width, mode, event);
+                makeLine(page, pageX, pageY, p, t2, styleArgument(result.style),
+                         int32_t(result.colour), result.width, mode, event);
             break;
         }
         default:

@@ -40,6 +40,9 @@ inline int16_t defaultStyle() { return int16_t(highHalf(settings.styleDefaults))
 inline int16_t defaultWidth() { return int16_t(lowHalf(settings.lineWidth)); }
 
 inline int16_t resolveStyle(int32_t style) { return style == -1 ? defaultStyle() : int16_t(style); }
+// A resolved style handed on as an argument: its 16 bits, so that a solid 0xFFFF is not taken
+// for -1, the default.
+inline int32_t styleArgument(int16_t style) { return uint16_t(style); }
 inline uint32_t resolveColour(int32_t colour, uint32_t fallback) {
     return colour == -1 ? fallback : uint32_t(colour);
 }

@@ -401,3 +401,31 @@ TEST_F(Drawing, FarOffObjectsLeaveThePageAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// Tangent strokes of mode 2 keep the style asked for, also a solid one when the default style is
+// dashed (a solid style must not be taken for "default").
+TEST_F(Drawing, TangentStrokesKeepTheirStyle) {
+    settings.styleDefaults = int32_t(0x0F0F0000u);
+    Image page(640, 360);
+    Line t{};
+    int32_t event = 0;
+    Line r = makeTangent(page.get(), kPageX, kPageY, kB, kK, t, 0xFFFF, 0x800000, 1, kInstruments, event);
+    ASSERT_EQ(event, 0);
+    EXPECT_EQ(uint16_t(r.style), 0xFFFF);
+    // Points along the segments from P to the points of contact: every one is inked.
+    for (const Line& tangent : {t, r}) {
+        Point touch = pt(kB.x + tangent.dx, kB.y + tangent.dy);
+        int gaps = 0;
+        for (int i = 5; i <= 95; ++i) {
+            double f = i / 100.0;
+            int x = int(std::lround(kB.x + (touch.x - kB.x) * f));
+            int y = int(std::lround(kB.y + (touch.y - kB.y) * f));
+            gaps += countColour(page.get(), 0x800000, x - 1, y - 1, x + 1, y + 1) == 0;
+        }
+        EXPECT_EQ(gaps, 0);
+    }
+}
+
+}  // namespace
