@@ -50,8 +50,9 @@ Line makeLinePolar(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, 
                    int32_t angle, int32_t style, int32_t colour, int32_t width, int32_t mode,
                    int32_t& event);
 // The segment of `length` from p in the direction `angle`; q receives its end (unchanged when p
-// is undefined), which is marked. Returns the line from p with direction q - p.
-Line makeStartLine(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, Point& q,
+// is undefined), which is marked. Returns the line from p with direction q - p. p is taken by
+// value, so q may be the very record p came from.
+Line makeStartLine(uint8_t* page, int32_t pageX, int32_t pageY, Point p, Point& q,
                    int32_t angle, int32_t length, int32_t style, int32_t colour, int32_t width,
                    int32_t mode, int32_t& event);
 

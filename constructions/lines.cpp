@@ -86,7 +86,7 @@ Line makeLinePolar(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, 
     return n;
 }
 
-Line makeStartLine(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, Point& q,
+Line makeStartLine(uint8_t* page, int32_t pageX, int32_t pageY, Point p, Point& q,
                    int32_t angle, int32_t length, int32_t style, int32_t colour, int32_t width,
                    int32_t mode, int32_t& event) {
     event = 0;

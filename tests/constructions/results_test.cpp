@@ -275,6 +275,13 @@ TEST_F(Results, ExportedRoutinesTakeTheirArgumentsInOrder) {
     EXPECT_TRUE(sameRecord(PLXS_MAKESTARTLINE(&page, &x, &y, &a, &q1, &angle, &length, &style, &colour, &width, &mode, &event),
                            makeStartLine(page, x, y, a, q2, angle, length, style, colour, width, mode, e)));
     EXPECT_TRUE(sameRecord(q1, q2));
+    // The end may be written over the start point itself.
+    Point same = pt(10, 10, 0x123456, 5, 3);
+    int32_t zero = 0, hundred = 6553600;
+    Line fromSame = PLXS_MAKESTARTLINE(&page, &x, &y, &same, &same, &zero, &hundred, &style, &colour,
+                                       &width, &mode, &event);
+    expectLine(fromSame, 10, 10, 100, 0, "start over its own point");
+    EXPECT_NEAR(same.x, 110, 1e-9);
     EXPECT_TRUE(sameRecord(PLXS_MAKECIRCLEP(&page, &x, &y, &a, &b, &colour, &width, &start, &end, &mode, &event),
                            makeCircleP(page, x, y, a, b, colour, width, start, end, mode, e)));
     EXPECT_TRUE(sameRecord(PLXS_MAKECIRCLETANGENT(&page, &x, &y, &a, &l1, &colour, &width, &start, &end, &mode, &event),
