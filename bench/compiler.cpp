@@ -5,10 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "compiler/compiler.h"
+#include "host/host.h"
 
 namespace {
 
@@ -67,6 +69,33 @@ void compileLesson(benchmark::State& state) {
     state.counters["storeMB"] = static_cast<double>(program.cells.size()) * 4 / 1e6;
 }
 
+// Reading a lesson file of n lines into the script's line list, as the program does before
+// compiling. Time per line should stay flat here too.
+void readLesson(benchmark::State& state) {
+    std::vector<std::string> script = lesson(static_cast<int>(state.range(0)));
+    std::string path = "bench-read-" + std::to_string(state.range(0)) + ".plx";
+    {
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr) {
+            state.SkipWithError("cannot write the lesson file");
+            return;
+        }
+        for (const std::string& line : script) {
+            std::fwrite(line.data(), 1, line.size(), file);
+            std::fputs("\r\n", file);
+        }
+        std::fclose(file);
+    }
+    for (auto _ : state) {
+        std::vector<std::string> lines = readScriptLines(path);
+        if (lines.size() != script.size()) state.SkipWithError("lines lost");
+        benchmark::DoNotOptimize(lines.data());
+    }
+    std::remove(path.c_str());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(script.size()));
+}
+
 }  // namespace
 
+BENCHMARK(readLesson)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(compileLesson)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -57,10 +57,14 @@ extern const char* const kHelpText;
 std::string reportPath(const std::string& scriptPath);
 
 // The script's lines without their line ends (LF or CR LF). A file that cannot be opened, or
-// one larger than kMaxScriptBytes, reads as an empty script. The list grows by kLineChunk.
+// one of more than kMaxScriptBytes bytes or kMaxScriptLines lines (then *tooLarge is set),
+// reads as an empty script: the limits keep a hostile file from filling the memory (a line
+// costs some 32 bytes beside its text). The list is cut to the lines read, as a list grown by
+// kLineChunk lines at a time and cut at the end.
 constexpr size_t kLineChunk = 1024;
-constexpr size_t kMaxScriptBytes = 16u << 20;
-std::vector<std::string> readScriptLines(const std::string& path);
+constexpr size_t kMaxScriptBytes = 64u << 20;
+constexpr size_t kMaxScriptLines = 4u << 20;
+std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge = nullptr);
 
 // Compiles (and runs) script lines, filling the error lists on a failed compilation: the run
 // driver, or the compiler alone for --check.

@@ -3,8 +3,10 @@
 // The console gets plain lines ("\n"); the report file "plxerror.txt" is written byte for byte
 // with CR LF after every line, the last one included. A report from an earlier run never
 // survives a later run of a script in the same directory: it is deleted whatever the result.
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -40,6 +42,17 @@ void reportLine(const std::string& text, Console& console, std::FILE* file) {
     std::fwrite("\r\n", 1, 2, file);
 }
 
+// The report as a new, empty file. It is never opened through a symbolic link or over a file
+// that appeared after the old report was deleted (someone else's file in a shared directory):
+// then there is no report, as when it cannot be created at all.
+std::FILE* createReportFile(const std::string& path) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return nullptr;
+    std::FILE* file = fdopen(fd, "wb");
+    if (file == nullptr) close(fd);
+    return file;
+}
+
 // "Runtime Error in Proc.<proc>: <message>" for a packed run-time error. Errors that only the
 // interpreter raises (a menu whose items do not match, calls nested too deeply, a screen of
 // no size) have texts of their own there; every other code is the compiler's message.
@@ -70,7 +83,8 @@ std::string reportPath(const std::string& scriptPath) {
     return scriptPath.substr(0, sep + 1) + kReportName;
 }
 
-std::vector<std::string> readScriptLines(const std::string& path) {
+std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge) {
+    if (tooLarge != nullptr) *tooLarge = false;
     std::ifstream file(path, std::ios::binary);
     if (!file) return {};
     // Read in blocks and check the size as it grows, so that a device or a file of endless
@@ -79,21 +93,32 @@ std::vector<std::string> readScriptLines(const std::string& path) {
     char block[1 << 16];
     while (file.read(block, sizeof block) || file.gcount() > 0) {
         text.append(block, size_t(file.gcount()));
-        if (text.size() > kMaxScriptBytes) return {};
+        if (text.size() > kMaxScriptBytes) {
+            if (tooLarge != nullptr) *tooLarge = true;
+            return {};
+        }
+    }
+    // The lines are counted first and the list is made once with room for exactly them: the
+    // list that growing by chunks of kLineChunk and cutting at the end would give, without
+    // copying it at every chunk (time growing with the square of the number of lines) or
+    // holding it twice while it is cut.
+    size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (!text.empty() && text.back() != '\n') ++count;
+    if (count > kMaxScriptLines) {
+        if (tooLarge != nullptr) *tooLarge = true;
+        return {};
     }
     std::vector<std::string> lines;
-    lines.reserve(kLineChunk);
+    lines.reserve(count);
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
         size_t len = end - start;
         if (len > 0 && text[end - 1] == '\r') --len;
-        if (lines.size() == lines.capacity()) lines.reserve(lines.size() + kLineChunk);
         lines.emplace_back(text, start, len);
         start = end + 1;
     }
-    lines.shrink_to_fit();
     return lines;
 }
 
@@ -103,7 +128,8 @@ void reportCompileErrors(int32_t result, const std::vector<int32_t>& errorCodes,
     std::string report = reportPath(scriptPath);
     std::string summary = std::to_string(errorCodes.size()) +
                           (result == -1 ? kFirstPassSummary : kSecondPassSummary);
-    std::FILE* file = std::fopen(report.c_str(), "wb");
+    unlink(report.c_str());
+    std::FILE* file = createReportFile(report);
     reportLine(summary, console, file);
     for (size_t k = 0; k < errorCodes.size(); ++k) {
         int32_t line = k < errorLines.size() ? errorLines[k] : 0;
@@ -119,7 +145,13 @@ void reportCompileErrors(int32_t result, const std::vector<int32_t>& errorCodes,
 int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
                       std::vector<int32_t>& errorLines, Console& console,
                       const ScriptRunner& runner, bool waitAfterError) {
-    std::vector<std::string> lines = readScriptLines(path);
+    bool tooLarge = false;
+    std::vector<std::string> lines = readScriptLines(path, &tooLarge);
+    if (tooLarge) {
+        console.err << "plexida: " << path << " is too large (more than "
+                    << (kMaxScriptBytes >> 20) << " MB or " << kMaxScriptLines
+                    << " lines) and is read as an empty script" << '\n';
+    }
     displaySetTitle(path + kTitleSuffix);
     int32_t result = runner(lines, errorCodes, errorLines);
     unlink(reportPath(path).c_str());  // no such file is fine; a directory is never removed

@@ -80,10 +80,43 @@ TEST(ReadScriptLines, UnreadableOrOversizedFilesReadAsEmpty) {
     std::string big(kMaxScriptBytes + 1, 'x');
     big[100] = '\n';
     writeFile(dir / "big.plx", big);
-    EXPECT_TRUE(readScriptLines((dir / "big.plx").string()).empty());
+    bool tooLarge = false;
+    EXPECT_TRUE(readScriptLines((dir / "big.plx").string(), &tooLarge).empty());
+    EXPECT_TRUE(tooLarge);
+    // The user is told why the script reads as empty.
+    FakeConsole console;
+    std::vector<int32_t> codes(1), lines(1);
+    ScriptRunner empty = [](const std::vector<std::string>& script, std::vector<int32_t>&,
+                            std::vector<int32_t>&) { return script.empty() ? 0 : 1; };
+    EXPECT_EQ(runScriptFile((dir / "big.plx").string(), codes, lines, console.console, empty), 0);
+    EXPECT_EQ(console.err.str(), "plexida: " + (dir / "big.plx").string() +
+                                     " is too large (more than 64 MB or 4194304 lines) and is "
+                                     "read as an empty script\n");
     big.pop_back();
     writeFile(dir / "big.plx", big);
-    EXPECT_EQ(readScriptLines((dir / "big.plx").string()).size(), 2u);
+    EXPECT_EQ(readScriptLines((dir / "big.plx").string(), &tooLarge).size(), 2u);
+    EXPECT_FALSE(tooLarge);
+
+    // Empty lines cost memory beyond their bytes: their number is bounded as well.
+    std::string blank(kMaxScriptLines, '\n');
+    writeFile(dir / "blank.plx", blank);
+    EXPECT_EQ(readScriptLines((dir / "blank.plx").string(), &tooLarge).size(), kMaxScriptLines);
+    EXPECT_FALSE(tooLarge);
+    writeFile(dir / "blank.plx", blank + "END");
+    EXPECT_TRUE(readScriptLines((dir / "blank.plx").string(), &tooLarge).empty());
+    EXPECT_TRUE(tooLarge);
+}
+
+TEST(ReadScriptLines, MixedLineEndsOverManyChunks) {
+    ScratchDir dir;
+    std::string bytes;
+    for (int i = 0; i < 200000; ++i) bytes += (i % 2 ? "WAIT\n" : "\r\n");
+    writeFile(dir / "s.plx", bytes + "END");
+    std::vector<std::string> lines = readScriptLines((dir / "s.plx").string());
+    ASSERT_EQ(lines.size(), 200001u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[199999], "WAIT");
+    EXPECT_EQ(lines.back(), "END");
 }
 
 // A runner that returns a fixed result with fixed error lists, and keeps the lines it got.
@@ -190,6 +223,18 @@ TEST_F(ScriptFileReport, CleanRunsPrintNothingWaitForNothingAndRemoveAnOldReport
         EXPECT_FALSE(std::filesystem::exists(report()));
         EXPECT_EQ(codes, std::vector<int32_t>(1)) << "the lists stay as they were passed";
     }
+}
+
+TEST_F(ScriptFileReport, AReportInTheWayIsReplacedNotWrittenThrough) {
+    // plxerror.txt a link to someone else's file: the link goes, the file stays as it was.
+    writeFile(dir / "victim.txt", "keep me\n");
+    std::filesystem::create_symlink(dir / "victim.txt", report());
+    FakeRun run{-1, {0x0C}, {1}};
+    FakeConsole console;
+    runScriptFile(script(), codes, lines, console.console, run.runner());
+    EXPECT_EQ(readFile(dir / "victim.txt"), "keep me\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(report()));
+    EXPECT_EQ(readFile(report()), "1 Errors in First Pass.\r\nError 12 in Line 1\r\n        Too few arguments\r\n");
 }
 
 TEST_F(ScriptFileReport, BareFileNameReportsToTheCurrentDirectory) {
