@@ -47,9 +47,9 @@ void perFrame(benchmark::State& state, Animation animation) {
         animation(scene.page);
         frames += displayFrameCount() - before;
     }
-    // Frames per microsecond, inverted: microseconds per frame (of the time the benchmark uses).
-    state.counters["us_per_frame"] =
-        benchmark::Counter(double(frames) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Frames per second, inverted: the real time per frame, shown with its unit (e.g. 95us).
+    state.counters["per_frame"] =
+        benchmark::Counter(double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["frames"] = double(frames) / double(state.iterations());
 }
 

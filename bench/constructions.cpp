@@ -45,8 +45,9 @@ void run(benchmark::State& state, const Construct& construct) {
         frames += displayFrameCount() - before;
     }
     if (mode == kInstruments) {
-        state.counters["us_per_frame"] = benchmark::Counter(
-            double(frames) * 1e-6, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        // Frames per second, inverted: the real time per frame, shown with its unit.
+        state.counters["per_frame"] = benchmark::Counter(
+            double(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["frames"] = double(frames) / double(state.iterations());
     }
 }
