@@ -85,7 +85,7 @@ int hostMain(const std::vector<std::string>& args, Console& console) {
     if (chosen.outcome == ChooserOutcome::Cancelled) return kCancelledStatus;
     if (chosen.outcome == ChooserOutcome::Failed) {
         console.out << "API ERROR: " << chosen.errorCode << '\n';
-        pressEnterToContinue(console);
+        waitForEnter(console);
         return 0;
     }
     return runModes(options, chosen.path, console);

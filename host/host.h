@@ -26,7 +26,9 @@ struct Console {
 };
 Console& standardConsole();
 
-// Prints "Press Enter to continue." and waits for one line of input (or the end of input).
+// Waits for one line of input (or the end of input); the text entered is ignored.
+void waitForEnter(Console& console);
+// Prints "Press Enter to continue." and waits for Enter.
 void pressEnterToContinue(Console& console);
 
 // ---- Command line ----------------------------------------------------------------------------

@@ -70,11 +70,15 @@ Console& standardConsole() {
     return console;
 }
 
-void pressEnterToContinue(Console& console) {
-    console.out << "Press Enter to continue." << '\n';
+void waitForEnter(Console& console) {
     console.out.flush();
     std::string ignored;
     std::getline(console.in, ignored);  // end of input ends the wait as well
+}
+
+void pressEnterToContinue(Console& console) {
+    console.out << "Press Enter to continue." << '\n';
+    waitForEnter(console);
 }
 
 std::string reportPath(const std::string& scriptPath) {

@@ -134,7 +134,7 @@ TEST_F(Entry, ChooserCancelPrintsNothingAndFailurePrintsItsCode) {
         std::string out;
     } cases[] = {
         {"exit 1", -1, ""},
-        {"exit 5", 0, "API ERROR: 5\nPress Enter to continue.\n"},
+        {"exit 5", 0, "API ERROR: 5\n"},  // then a wait for Enter, without a prompt
     };
     for (const auto& c : cases) {
         writeFile(dir / "bin" / "zenity", "#!/bin/sh\n" + c.body + "\n");
@@ -142,7 +142,7 @@ TEST_F(Entry, ChooserCancelPrintsNothingAndFailurePrintsItsCode) {
         FakeConsole console("\nrest\n");
         EXPECT_EQ(hostMain({}, console.console), c.status) << c.body;
         EXPECT_EQ(console.out.str(), c.out);
-        EXPECT_EQ(console.unread(), c.out.empty() ? "\nrest\n" : "rest\n");
+        EXPECT_EQ(console.unread(), c.status == -1 ? "\nrest\n" : "rest\n");
     }
 }
 
