@@ -429,3 +429,85 @@ TEST_F(Drawing, TangentStrokesKeepTheirStyle) {
 }
 
 }  // namespace
+
+namespace {
+
+// Mode 1 draws the aids where a pupil draws them, then the result: the four arcs of the
+// perpendicular bisector at the crossings |AB| / 2 either side of the midpoint (radius |AB| / √2),
+// the bisector's arcs on both arms and beyond their midpoint, the circle on the diameter PZ of
+// the tangents, the radius to the point of contact of the tangent circle.
+TEST_F(Drawing, StepByStepDrawsTheAidsWhereAPupilDrawsThem) {
+    const uint32_t ink = 0x010101, aux = 0xC0C0C0;
+    auto arc = [](Point centre, Point through) {
+        double span = 2560 * kRadiansPerAngleUnit;
+        Circle k = PLX_MAKEARC(&centre, &through, &span);
+        k.colour = 0xC0C0C0;
+        k.width = 1;
+        return k;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(uint8_t*, int32_t&)> run;
+        std::function<void(uint8_t*)> expect;
+    };
+    const Case cases[] = {
+        {"midline of (100, 100)-(200, 100)",
+         [](uint8_t* p, int32_t& e) { makeMidLine(p, 0, 0, pt(100, 100), pt(200, 100), -1, -1, -1, kStepByStep, e); },
+         [&](uint8_t* p) {
+             const Point a = pt(100, 100), b = pt(200, 100), x1 = pt(150, 150), x2 = pt(150, 50);
+             EXPECT_NEAR(arc(a, x1).radius, 70.71, 0.01);
+             for (const Circle& k : {arc(a, x1), arc(a, x2), arc(b, x1), arc(b, x2)}) drawCircleStroke(p, k);
+             Line s = PLX_MAKELINE(&a, &b);
+             Line r = withAttributes(ln(150, 100, 0, 100), aux);
+             drawLineWhole(p, r);
+             markRightAngle(p, s, r, 0, 10.0);
+         }},
+        {"bisector of a right angle at (100, 300)",
+         [](uint8_t* p, int32_t& e) {
+             makeBisector(p, 0, 0, ln(100, 300, 1, 0), ln(100, 300, 0, -1), -1, -1, -1, kStepByStep, e);
+         },
+         [&](uint8_t* p) {
+             const Point v = pt(100, 300), p1 = pt(250, 300), p2 = pt(100, 150), x = pt(250, 150);
+             for (const Circle& k : {arc(v, p1), arc(v, p2), arc(p1, x), arc(p2, x)}) drawCircleStroke(p, k);
+             drawLineWhole(p, withAttributes(ln(100, 300, 75, -75), ink));
+         }},
+        {"tangents from (500, 200) to the circle of radius 100 about (300, 200)",
+         [](uint8_t* p, int32_t& e) {
+             Line t{};
+             makeTangent(p, 0, 0, pt(500, 200), Circle{300, 200, 100, 0, 0, ink, 1}, t, -1, -1, -1, kStepByStep, e);
+         },
+         [&](uint8_t* p) {
+             drawCircleStroke(p, Circle{400, 200, 100, 0, 0, aux, 1});
+             Line t{};
+             int32_t none = 0;
+             Line r = makeTangent(nullptr, 0, 0, pt(500, 200), Circle{300, 200, 100, 0, 0, ink, 1}, t, -1, -1, -1,
+                                  kComputeOnly, none);
+             EXPECT_NEAR(t.x + t.dx, 350, 1e-9);
+             EXPECT_NEAR(t.y + t.dy, 200 + std::sqrt(7500.0), 1e-9);
+             drawLineWhole(p, t);
+             drawLineWhole(p, r);
+         }},
+        {"circle about (300, 100) touching the row y = 250",
+         [](uint8_t* p, int32_t& e) {
+             makeCircleTangent(p, 0, 0, pt(300, 100), ln(0, 250, 1, 0), -1, -1, -1, 0, kStepByStep, e);
+         },
+         [&](uint8_t* p) {
+             Line l = ln(0, 250, 1, 0);
+             drawSegment(p, pt(300, 100), pt(300, 250), Line{0, 0, 0, 0, aux, -1, 1});
+             markRightAngle(p, l, ln(300, 100, 0, 1), 0, 10.0);
+             drawCircleStroke(p, Circle{300, 100, 150, 0, 0, ink, 1});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        begin("");
+        Image page(640, 360), expected(640, 360);
+        c.expect(expected.get());
+        int32_t event = 0;
+        c.run(page.get(), event);
+        EXPECT_EQ(event, 0);
+        EXPECT_TRUE(expected.sameAs(page.get())) << countDifferences(expected.get(), page.get());
+    }
+}
+
+}  // namespace
