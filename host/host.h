@@ -66,7 +66,12 @@ std::string reportPath(const std::string& scriptPath);
 constexpr size_t kLineChunk = 1024;
 constexpr size_t kMaxScriptBytes = 64u << 20;
 constexpr size_t kMaxScriptLines = 4u << 20;
-std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge = nullptr);
+struct ScriptLimits {
+    size_t bytes = kMaxScriptBytes;
+    size_t lines = kMaxScriptLines;
+};
+std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge = nullptr,
+                                         ScriptLimits limits = {});
 
 // Compiles (and runs) script lines, filling the error lists on a failed compilation: the run
 // driver, or the compiler alone for --check.

@@ -87,7 +87,8 @@ std::string reportPath(const std::string& scriptPath) {
     return scriptPath.substr(0, sep + 1) + kReportName;
 }
 
-std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge) {
+std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge,
+                                         ScriptLimits limits) {
     if (tooLarge != nullptr) *tooLarge = false;
     std::ifstream file(path, std::ios::binary);
     if (!file) return {};
@@ -97,7 +98,7 @@ std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge
     char block[1 << 16];
     while (file.read(block, sizeof block) || file.gcount() > 0) {
         text.append(block, size_t(file.gcount()));
-        if (text.size() > kMaxScriptBytes) {
+        if (text.size() > limits.bytes) {
             if (tooLarge != nullptr) *tooLarge = true;
             return {};
         }
@@ -108,7 +109,7 @@ std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge
     // holding it twice while it is cut.
     size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
     if (!text.empty() && text.back() != '\n') ++count;
-    if (count > kMaxScriptLines) {
+    if (count > limits.lines) {
         if (tooLarge != nullptr) *tooLarge = true;
         return {};
     }

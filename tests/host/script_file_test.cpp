@@ -77,13 +77,29 @@ TEST(ReadScriptLines, UnreadableOrOversizedFilesReadAsEmpty) {
     EXPECT_TRUE(readScriptLines(dir.path().string()).empty());  // a directory
     EXPECT_TRUE(readScriptLines("").empty());
 
-    std::string big(kMaxScriptBytes + 1, 'x');
-    big[100] = '\n';
-    writeFile(dir / "big.plx", big);
-    bool tooLarge = false;
-    EXPECT_TRUE(readScriptLines((dir / "big.plx").string(), &tooLarge).empty());
-    EXPECT_TRUE(tooLarge);
-    // The user is told why the script reads as empty.
+    // Past either limit a file reads as empty, and the user is told why.
+    const ScriptLimits small{100, 3};
+    const struct {
+        std::string bytes;
+        bool tooLarge;
+        size_t lines;
+    } cases[] = {
+        {std::string(100, 'x'), false, 1},
+        {std::string(101, 'x'), true, 0},
+        {std::string(99, 'x') + "\n", false, 1},
+        {"\n\n\n", false, 3},
+        {"\n\nEND", false, 3},
+        {"\n\n\n\n", true, 0},
+        {"\n\n\nEND", true, 0},
+    };
+    for (const auto& c : cases) {
+        writeFile(dir / "big.plx", c.bytes);
+        bool tooLarge = !c.tooLarge;
+        EXPECT_EQ(readScriptLines((dir / "big.plx").string(), &tooLarge, small).size(), c.lines)
+            << c.bytes;
+        EXPECT_EQ(tooLarge, c.tooLarge) << c.bytes;
+    }
+    writeFile(dir / "big.plx", std::string(kMaxScriptLines + 1, '\n'));
     FakeConsole console;
     std::vector<int32_t> codes(1), lines(1);
     ScriptRunner empty = [](const std::vector<std::string>& script, std::vector<int32_t>&,
@@ -92,19 +108,6 @@ TEST(ReadScriptLines, UnreadableOrOversizedFilesReadAsEmpty) {
     EXPECT_EQ(console.err.str(), "plexida: " + (dir / "big.plx").string() +
                                      " is too large (more than 64 MB or 4194304 lines) and is "
                                      "read as an empty script\n");
-    big.pop_back();
-    writeFile(dir / "big.plx", big);
-    EXPECT_EQ(readScriptLines((dir / "big.plx").string(), &tooLarge).size(), 2u);
-    EXPECT_FALSE(tooLarge);
-
-    // Empty lines cost memory beyond their bytes: their number is bounded as well.
-    std::string blank(kMaxScriptLines, '\n');
-    writeFile(dir / "blank.plx", blank);
-    EXPECT_EQ(readScriptLines((dir / "blank.plx").string(), &tooLarge).size(), kMaxScriptLines);
-    EXPECT_FALSE(tooLarge);
-    writeFile(dir / "blank.plx", blank + "END");
-    EXPECT_TRUE(readScriptLines((dir / "blank.plx").string(), &tooLarge).empty());
-    EXPECT_TRUE(tooLarge);
 }
 
 TEST(ReadScriptLines, MixedLineEndsOverManyChunks) {
