@@ -7,12 +7,15 @@
 // drawn into an image covering only its visible part. Image coordinates are rounded half to
 // even where a whole pixel is needed.
 //
-// A flood fill leaks out of its shape when its seed is not inside the outline, so in the clipped
-// cases (where a seed can fall off the page or on the wrong side of a side) a seed is used only
-// when its pixel lies at least a pixel inside every side; otherwise the middle of the shape's
-// visible part is used, and a visible part too thin for that is left as its outline.
+// A flood fill leaks out of its shape when its seed is not inside the outline, which can happen
+// to the seed a rule gives whenever the shape is thin (a sliver of a triangle, a narrow sector,
+// a flat rectangle) or clipped (a seed off the page or beyond a side). So every fill uses its
+// rule's seed only when that pixel lies safely inside the shape (see kSeedMargin); otherwise it
+// tries the pixels round the point deepest inside the shape, and a shape too thin for any of them
+// is left as its outline, which then covers it.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "drawing/draw.h"
 #include "drawing/raster.h"
@@ -116,31 +119,69 @@ Polygon clipToBox(const Polygon& poly, double x0, double y0, double x1, double y
     return cur;
 }
 
-// A seed is usable when its pixel is in the image, not already outline, and at least a pixel
-// inside every side of the shape (given in image coordinates).
-bool seedUsable(const uint8_t* image, const Polygon& shape, double sx, double sy, uint32_t fill) {
+// How far inside its shape a seed pixel's centre must lie. Every outline is drawn within half a
+// pixel of the true shape (a segment's pixel is its line's point rounded across the major axis, a
+// circle's pixel lies within half a pixel of the curve), so a pixel whose centre is more than
+// half a pixel inside every side is enclosed by the outline without being part of it: a fill
+// started there cannot leak.
+constexpr double kSeedMargin = 0.75;
+
+// Whether the pixel of (sx, sy) can start the fill: in the image, not yet of the fill colour,
+// and its centre kSeedMargin inside the shape (inside(x, y, margin) says so).
+template <typename Inside>
+bool seedUsable(const uint8_t* image, const Inside& inside, double sx, double sy, uint32_t fill) {
     if (!std::isfinite(sx) || !std::isfinite(sy)) return false;
     const int ix = pixelIndex(sx), iy = pixelIndex(sy);
     if (ix < 0 || iy < 0 || ix >= imageWidth(image) || iy >= imageHeight(image)) return false;
     if (readPixel(image, ix, iy) == fill) return false;
-    return insideWithMargin(shape, ix, iy, 1.0);
+    return inside(double(ix), double(iy), kSeedMargin);
 }
 
-// Flood-fills the shape drawn in the image from the preferred seed, or, when that one cannot be
-// trusted, from the middle of the shape's part that the image shows.
-void fillFromSeed(uint8_t* image, const Polygon& shape, double sx, double sy, uint32_t colour) {
+// Flood-fills the shape whose outline is drawn in the image from the first usable seed: each
+// point in turn (the rule's seed first), then the eight pixels round it. With no usable seed the
+// shape has no inside apart from its outline, and nothing is filled.
+template <typename Inside>
+void fillFromSeeds(uint8_t* image, const Inside& inside, std::initializer_list<Point> seeds, uint32_t colour) {
     const uint32_t fill = pixelValue(colour, imageBytesPerPixel(image));
-    if (!seedUsable(image, shape, sx, sy, fill)) {
-        const Polygon part = clipToBox(shape, 0, 0, imageWidth(image) - 1, imageHeight(image) - 1);
-        if (part.n < 3) return;
-        sx = sy = 0;
-        for (int i = 0; i < part.n; ++i) {
-            sx += part.x[i] / part.n;
-            sy += part.y[i] / part.n;
+    for (const Point& seed : seeds) {
+        if (seedUsable(image, inside, seed.x, seed.y, fill)) {
+            floodFill(image, seed.x, seed.y, colour);
+            return;
         }
-        if (!seedUsable(image, shape, sx, sy, fill)) return;
+        if (!std::isfinite(seed.x) || !std::isfinite(seed.y)) continue;
+        const double px = pixelIndex(seed.x), py = pixelIndex(seed.y);
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (seedUsable(image, inside, px + dx, py + dy, fill)) {
+                    floodFill(image, px + dx, py + dy, colour);
+                    return;
+                }
     }
-    floodFill(image, sx, sy, colour);
+}
+
+// The test of fillFromSeeds for a convex polygon.
+auto insidePolygon(const Polygon& poly) {
+    return [&poly](double x, double y, double margin) { return insideWithMargin(poly, x, y, margin); };
+}
+
+// The middle of the polygon's part within the image (the mean of its corners), or NaN when
+// nothing of it is there.
+Point visibleMiddle(const uint8_t* image, const Polygon& shape) {
+    const Polygon part = clipToBox(shape, 0, 0, imageWidth(image) - 1, imageHeight(image) - 1);
+    if (part.n < 3) return at(NAN, NAN);
+    double sx = 0, sy = 0;
+    for (int i = 0; i < part.n; ++i) {
+        sx += part.x[i] / part.n;
+        sy += part.y[i] / part.n;
+    }
+    return at(sx, sy);
+}
+
+// The centre of the triangle's inscribed circle: the point farthest inside it.
+Point incentre(const Point& a, const Point& b, const Point& c) {
+    const double la = std::hypot(c.x - b.x, c.y - b.y), lb = std::hypot(c.x - a.x, c.y - a.y),
+                 lc = std::hypot(b.x - a.x, b.y - a.y), sum = la + lb + lc;
+    return at((la * a.x + lb * b.x + lc * c.x) / sum, (la * a.y + lb * b.y + lc * c.y) / sum);
 }
 
 int clampOpacity(int32_t opacity) { return std::clamp(opacity, 0, 255); }
@@ -285,7 +326,14 @@ int32_t fillTriangle(uint8_t* target, const Point& a, const Point& b, const Poin
         outlineSide(temp.image, a.x - x0, a.y - y0, b.x - x0, b.y - y0, colour);
         outlineSide(temp.image, a.x - x0, a.y - y0, c.x - x0, c.y - y0, colour);
         outlineSide(temp.image, c.x - x0, c.y - y0, b.x - x0, b.y - y0, colour);
-        floodFill(temp.image, (a.x + b.x + c.x) * 0.3333 - x0, (a.y + b.y + c.y) * 0.3333 - y0, colour);
+        Polygon shape;  // in the image
+        shape.add(a.x - x0, a.y - y0);
+        shape.add(b.x - x0, b.y - y0);
+        shape.add(c.x - x0, c.y - y0);
+        const Point seed = at((a.x + b.x + c.x) * 0.3333 - x0, (a.y + b.y + c.y) * 0.3333 - y0);
+        const Point deepest = incentre(at(shape.x[0], shape.y[0]), at(shape.x[1], shape.y[1]),
+                                       at(shape.x[2], shape.y[2]));
+        fillFromSeeds(temp.image, insidePolygon(shape), {seed, deepest}, colour);
         blit(target, x0, y0, temp.image, BlitMode::Alpha, opacity);
         return 0;
     }
@@ -310,7 +358,8 @@ int32_t fillTriangle(uint8_t* target, const Point& a, const Point& b, const Poin
         outlineSide(temp.image, a.x, a.y, b.x, b.y, colour);
         outlineSide(temp.image, a.x, a.y, c.x, c.y, colour);
         outlineSide(temp.image, c.x, c.y, b.x, b.y, colour);
-        fillFromSeed(temp.image, shape, seed.x, seed.y, colour);
+        fillFromSeeds(temp.image, insidePolygon(shape), {seed, visibleMiddle(temp.image, shape), incentre(a, b, c)},
+                      colour);
     }
     blit(target, 0, 0, temp.image, BlitMode::Alpha, opacity);
     return 0;
@@ -363,6 +412,45 @@ double positiveAngle(double a) {
     return a >= kTwoPi ? a - kTwoPi : a;
 }
 
+// The disc, or the sector from `start` to `end`, of radius r about (cx, cy), as the test of
+// fillFromSeeds: a point is inside by a margin when it is that far inside the circle and, for a
+// sector, within its angles and that far from both of its radii.
+struct SectorShape {
+    double cx, cy, r;
+    bool disc;
+    double start, end;
+    ArcFilter arc;
+
+    SectorShape(double cx, double cy, double r, bool disc, double start, double end)
+        : cx(cx), cy(cy), r(r), disc(disc), start(start), end(end), arc(start, end) {}
+
+    bool operator()(double x, double y, double margin) const {
+        const double u = x - cx, v = cy - y, d = std::hypot(u, v);  // v upward
+        if (!(d <= r - margin)) return false;
+        if (disc) return true;
+        if (!arc.contains(u, v)) return false;
+        return radiusDistance(start, u, v, d) >= margin && radiusDistance(end, u, v, d) >= margin;
+    }
+
+    // The distance of (u, v) from the radius at angle a (a ray from the centre).
+    static double radiusDistance(double a, double u, double v, double d) {
+        const double along = u * std::cos(a) + v * std::sin(a);
+        return along > 0 ? std::fabs(u * std::sin(a) - v * std::cos(a)) : d;
+    }
+
+    // The point deepest inside: the centre of a disc; for a sector the centre of the largest
+    // circle in the corner between its radii (at most a right angle) that touches the arc.
+    Point deepest() const {
+        if (disc) return at(cx, cy);
+        double sweep = end - start;
+        if (sweep < 0) sweep += kTwoPi;
+        double mid = (start + end) / 2;
+        if (end < start) mid += kPi;
+        const double t = r / (1 + std::sin(std::min(sweep / 2, kPi / 2)));
+        return at(cx + t * std::cos(mid), cy - t * std::sin(mid));
+    }
+};
+
 }  // namespace
 
 int32_t fillCircle(uint8_t* target, Circle& circle, uint32_t colour, int32_t opacity) {
@@ -390,7 +478,8 @@ int32_t fillCircle(uint8_t* target, Circle& circle, uint32_t colour, int32_t opa
         TempImage temp{int(size), int(size), info.bytesPerPixel};
         if (!temp.image) return 0;
         drawDiscOutline(temp.image, r, r, r, disc, start, end, colour);
-        floodFill(temp.image, r + seedX, r + seedY, colour);
+        const SectorShape shape(r, r, r, disc, start, end);
+        fillFromSeeds(temp.image, shape, {at(r + seedX, r + seedY), shape.deepest()}, colour);
         blit(target, circle.x - r, circle.y - r, temp.image, BlitMode::Alpha, opacity);
         return 0;
     }
@@ -442,17 +531,14 @@ int32_t fillRectangle(uint8_t* target, const Point& a, const Point& b, double he
     side(a, c);
     side(b, d);
     side(c, d);
-    const double sx = (a.x + d.x) / 2 - ix0, sy = (a.y + d.y) / 2 - iy0;
-    if (fits) {
-        floodFill(temp.image, sx, sy, colour);
-    } else {
-        Polygon shape;
-        shape.add(a.x - ix0, a.y - iy0);
-        shape.add(b.x - ix0, b.y - iy0);
-        shape.add(d.x - ix0, d.y - iy0);
-        shape.add(c.x - ix0, c.y - iy0);
-        fillFromSeed(temp.image, shape, sx, sy, colour);
-    }
+    // The seed is the middle of A and D, which is also the point deepest inside the rectangle.
+    const Point seed = at((a.x + d.x) / 2 - ix0, (a.y + d.y) / 2 - iy0);
+    Polygon shape;
+    shape.add(a.x - ix0, a.y - iy0);
+    shape.add(b.x - ix0, b.y - iy0);
+    shape.add(d.x - ix0, d.y - iy0);
+    shape.add(c.x - ix0, c.y - iy0);
+    fillFromSeeds(temp.image, insidePolygon(shape), {seed, visibleMiddle(temp.image, shape)}, colour);
     blit(target, ix0, iy0, temp.image, BlitMode::Alpha, opacity);
     return 0;
 }

@@ -2,6 +2,7 @@
 // and the border crossings of a line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "canvas.h"
@@ -126,7 +127,9 @@ INSTANTIATE_TEST_SUITE_P(
         LargeCase{"OffThePageBesideACrossingLine", pointAt(-200, 10), pointAt(-60, 10), pointAt(-130, 25), 0},
         // A side enters the page too near a corner for its crossings to be counted.
         LargeCase{"SideGrazingACorner", pointAt(-100, -49.6), pointAt(200, 100.4), pointAt(200, -100), 1},
-        LargeCase{"CornersAt1e300", pointAt(20, 15), pointAt(1e300, 15), pointAt(20, 1e300), 1}),
+        LargeCase{"CornersAt1e300", pointAt(20, 15), pointAt(1e300, 15), pointAt(20, 1e300), 1},
+        // A side from far left to far right across the page: the part below it is filled.
+        LargeCase{"SideBetweenFarCorners", pointAt(1e300, 15), pointAt(-1e300, 16), pointAt(20, 1e300), 1}),
     [](const testing::TestParamInfo<LargeCase>& info) { return std::string(info.param.name); });
 
 TEST(Fills, EdgeCrossings) {
@@ -230,6 +233,70 @@ TEST(Fills, RectangleWhateverTheOrderOfItsPoints) {
     Point pa = a, pb = b;
     PLX_RECTOVER(&a, &b, &h, &pa, &pb);
     EXPECT_GT(expectConvex(c, {a, b, pb, pa}, kRed), 100);
+}
+
+// Pixels of the colour lying farther than `reach` from the convex polygon (or from the segment
+// when it has two corners).
+int paintedBeyond(const Canvas& c, std::vector<Point> corners, double reach, uint32_t colour = kRed) {
+    const size_t n = corners.size();
+    int beyond = 0;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x) {
+            if (!c.is(x, y, colour)) continue;
+            double nearest = 1e300;
+            int left = 0, right = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const Point &p = corners[i], &q = corners[(i + 1) % n];
+                const double ex = q.x - p.x, ey = q.y - p.y, len2 = ex * ex + ey * ey;
+                const double t = std::clamp(((x - p.x) * ex + (y - p.y) * ey) / len2, 0.0, 1.0);
+                nearest = std::min(nearest, std::hypot(p.x + t * ex - x, p.y + t * ey - y));
+                const double side = ex * (y - p.y) - ey * (x - p.x);
+                left += side > 0;
+                right += side < 0;
+            }
+            const bool inside = n > 2 && (left == 0 || right == 0);
+            beyond += !inside && nearest > reach;
+        }
+    return beyond;
+}
+
+// A sliver's seed (a thin triangle's centroid, the point half way out along a narrow sector's
+// bisector, the middle of a flat rectangle) can fall just outside the outline drawn for it; the
+// fill must not then flood the rest of the shape's box.
+TEST(Fills, SliversDoNotFloodTheirBox) {
+    struct Sliver { Point a, b, c; };
+    for (const Sliver& k : {Sliver{pointAt(32.5, 11.25), pointAt(22, 23.5), pointAt(24.75, 20)},
+                            Sliver{pointAt(3.25, 23.5), pointAt(23, 12.75), pointAt(11, 19.125)},
+                            Sliver{pointAt(28.25, 7.75), pointAt(8.25, 25.25), pointAt(10.25, 23.125)},
+                            Sliver{pointAt(5.25, 24.5), pointAt(24.5, 3), pointAt(7.75, 21.375)}}) {
+        Canvas c(40, 30);
+        EXPECT_EQ(fillTriangleOn(c, k.a, k.b, k.c), 0);
+        EXPECT_GT(c.count(kRed), 10);  // its outline at least
+        EXPECT_EQ(paintedBeyond(c, {k.a, k.b, k.c}, 1.5), 0) << c.picture(kRed);
+    }
+    struct Sector { double r, startDegrees, sweepDegrees; };
+    for (const Sector& k : {Sector{7, 225, 5}, Sector{4, 40, 1}, Sector{6, 234, 4}, Sector{6, 299, 2}}) {
+        Canvas c(40, 30);
+        const double start = k.startDegrees * kPi / 180, end = start + k.sweepDegrees * kPi / 180;
+        Circle circle = circleAt(20, 15, k.r, start, end);
+        uint32_t colour = kRed;
+        int32_t opacity = 255;
+        EXPECT_EQ(PLXD_FILLCIRCLE(c.target(), &circle, &colour, &opacity), 0);
+        EXPECT_GT(c.count(kRed), 3);
+        const Point centre = pointAt(20, 15), from = pointAt(20 + k.r * std::cos(start), 15 - k.r * std::sin(start)),
+                    to = pointAt(20 + k.r * std::cos(end), 15 - k.r * std::sin(end));
+        EXPECT_EQ(paintedBeyond(c, {centre, from, to}, 1.5), 0) << k.startDegrees << c.picture(kRed);
+    }
+    struct Flat { Point a, b; double h; };
+    for (const Flat& k : {Flat{pointAt(11.5, 4.25), pointAt(21.75, 18.5), 0}, Flat{pointAt(4.25, 23.25), pointAt(35, 9.75), 0.125},
+                          Flat{pointAt(26.5, 24.25), pointAt(20.25, 4.75), 0}, Flat{pointAt(24, 14.75), pointAt(9.25, 8), -0.125}}) {
+        Canvas c(40, 30);
+        uint32_t colour = kRed;
+        int32_t opacity = 255;
+        EXPECT_EQ(PLXD_FILLRECT(c.target(), &k.a, &k.b, &k.h, &colour, &opacity), 0);
+        EXPECT_GT(c.count(kRed), 10);
+        EXPECT_EQ(paintedBeyond(c, {k.a, k.b}, 1.5), 0) << c.picture(kRed);
+    }
 }
 
 TEST(Fills, UndefinedAndDegenerateShapes) {
