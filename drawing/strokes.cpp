@@ -81,10 +81,35 @@ void fillRing(uint8_t* target, const TargetInfo& info, double cx, double cy, dou
 
 }  // namespace
 
+namespace {
+
+// Cuts the segment's major coordinate a to [lo, hi], the minor coordinate b following the line
+// (b at a is b1 + (a - a1) * slope, accurate wherever a lies); false when nothing is left.
+bool cutAlongMajor(double& a1, double& b1, double& a2, double& b2, double lo, double hi) {
+    const double from = std::max(std::min(a1, a2), lo), to = std::min(std::max(a1, a2), hi);
+    if (!(from <= to)) return false;
+    const double slope = (b2 - b1) / (a2 - a1), ra1 = a1, rb1 = b1;
+    auto minorAt = [&](double a) { return a == ra1 ? rb1 : rb1 + (a - ra1) * slope; };
+    const double newA1 = a1 <= a2 ? from : to, newA2 = a1 <= a2 ? to : from;
+    if (newA1 != a1) { b1 = minorAt(newA1); a1 = newA1; }
+    if (newA2 != a2) { b2 = minorAt(newA2); a2 = newA2; }
+    return true;
+}
+
+}  // namespace
+
 bool clipSegmentToBox(double& x1, double& y1, double& x2, double& y2, double xmin, double ymin,
                       double xmax, double ymax) {
+    if (!std::isfinite(x2 - x1) || !std::isfinite(y2 - y1)) return false;
+    // First along the major axis by the line's slope: for a segment whose ends lie far beyond the
+    // box (1e18 or 1e300 away) the box is too small a fraction of its length for the fractions
+    // below to tell its two sides apart, and the cut would shrink to a point.
+    if (std::fabs(x2 - x1) >= std::fabs(y2 - y1)) {
+        if (x2 != x1 && !cutAlongMajor(x1, y1, x2, y2, xmin, xmax)) return false;
+    } else if (!cutAlongMajor(y1, x1, y2, x2, ymin, ymax)) {
+        return false;
+    }
     const double dx = x2 - x1, dy = y2 - y1;
-    if (!std::isfinite(dx) || !std::isfinite(dy)) return false;
     double t0 = 0, t1 = 1;
     const double p[4] = {-dx, dx, -dy, dy};
     const double q[4] = {x1 - xmin, xmax - x1, y1 - ymin, ymax - y1};

@@ -62,19 +62,33 @@ TEST(Hostile, WidePensAndFarSegments) {
     EXPECT_GT(c.count(kInk), kH);
     EXPECT_LT(c.count(kInk), 3 * kH);
 
+    // Both ends far beyond opposite sides: the whole row, however far (the page is too small a
+    // fraction of such a segment to cut it by fractions of its length).
+    for (double reach : {1e6, 1e18, 1e300}) {
+        Canvas e(kW, kH);
+        Point from = pointAt(reach, 30), to = pointAt(-reach, 30);
+        PLXD_LINEP(e.target(), &from, &to, &pen);
+        EXPECT_EQ(e.count(kInk), kW) << reach;
+        Canvas f(kW, kH);
+        Point top = pointAt(40, -reach), bottom = pointAt(40, reach);
+        PLXD_LINEP(f.target(), &top, &bottom, &dashed);
+        EXPECT_EQ(f.count(kInk), 3 * kH / 2) << reach;  // three strokes, half of each dashed
+    }
+
     Canvas d(kW, kH);
     Point bad[] = {pointAt(NAN, 3), pointAt(INFINITY, 3), pointAt(-INFINITY, INFINITY), pointAt(1e308, -1e308)};
     Line thick = lineThrough(0, 0, 0, 0, kInk, 32767);
     for (Point& x : bad) {
-        PLXD_LINEP(d.target(), &x, &p, &thick);
-        PLXD_LINEP(d.target(), &x, &x, &thick);
+        const int32_t result = x.x == PLX_UNDEFINED ? -65536 : 0;  // 1e308 marks an undefined point
+        EXPECT_EQ(PLXD_LINEP(d.target(), &x, &p, &thick), result);
+        EXPECT_EQ(PLXD_LINEP(d.target(), &x, &x, &thick), result);
     }
+    EXPECT_EQ(d.inked(), 0);  // none of them is a segment that can be drawn
     Line nan = lineThrough(NAN, 0, 1, 0, kInk, 32767), inf = lineThrough(0, 0, INFINITY, 1, kInk, 5);
-    PLXD_LINE(d.target(), &nan);
-    PLXD_LINE(d.target(), &inf);
+    EXPECT_EQ(PLXD_LINE(d.target(), &nan), 0);
+    EXPECT_EQ(PLXD_LINE(d.target(), &inf), 0);
     double h = 1e300;
-    PLXD_RECT(d.target(), &p, &q, &h, &thick);
-    EXPECT_GE(d.inked(), 0);  // reaching here without a fault is the test
+    EXPECT_EQ(PLXD_RECT(d.target(), &p, &q, &h, &thick), 0);
 }
 
 TEST(Hostile, PointMarksOfEverySize) {
