@@ -327,11 +327,10 @@ void startLineInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden)
 
 // ---- [SECTION] Fills ------------------------------------------------------------------------------
 
-// At FAST the page is shown at the procedure's REPEAT, not after each fill or mark.
+// After a fill: the page shown as after any drawing, and a pause unless the pace is FAST.
 void afterFill(Run& run, Frame& frame) {
-    if (frame.pace == kFast) return;
-    showPage(run.page);
-    pauseIfQuiet(frame);
+    showAfterDrawing(run, frame);
+    if (frame.pace != kFast) pauseIfQuiet(frame);
 }
 
 void fillTriangleInstruction(Run& run, Frame& frame, const int32_t* f) {

@@ -145,7 +145,8 @@ void ensureWindow(Run& run, Frame& frame) {
 }
 
 void showAfterDrawing(Run& run, const Frame& frame) {
-    if (frame.pace != kFast) showPage(run.page);
+    if (frame.kind == kKindConstruction && frame.pace == kFast) return;  // shown at its REPEAT
+    showPage(run.page);
 }
 
 void pauseIfQuiet(Frame& frame) {

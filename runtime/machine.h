@@ -138,7 +138,8 @@ int32_t substitute(const Frame& frame, int32_t index, int32_t type);
 
 // Opens the window with its page, splash and bar when none is open yet.
 void ensureWindow(Run& run, Frame& frame);
-// Shows the page unless the procedure runs at FAST (the page is then shown at its REPEAT).
+// Shows the page after a drawing instruction, except in a CONSTRUCTION at FAST (the page is
+// then shown at its REPEAT, a WAIT or the next drawing outside it).
 void showAfterDrawing(Run& run, const Frame& frame);
 // The pause after a step: waits stepPause unless an event is already pending.
 void pauseIfQuiet(Frame& frame);
