@@ -4,8 +4,10 @@
 //                                      button does (a WM_DELETE_WINDOW client message)
 //   plx_xhelper capture WINDOW OUT.png writes what the window shows as an RGB PNG
 //   plx_xhelper title WINDOW           prints the window's _NET_WM_NAME and WM_NAME lines
-//   plx_xhelper icon WINDOW            prints the sizes held in _NET_WM_ICON
-//   plx_xhelper check IN.png SPEC...   checks pixels of a PNG; SPEC is x,y=RRGGBB (one pixel)
+//   plx_xhelper icon WINDOW            prints each image held in _NET_WM_ICON: its size, how
+//                                      many pixels are see-through (alpha 0) and how many are
+//                                      opaque magenta (0xFF00FF, the mask colour)
+//   plx_xhelper check IN.png PIXEL...  checks pixels of a PNG; PIXEL is x,y=RRGGBB (one pixel)
 //                                      or x0,y0,x1,y1=RRGGBB>=N (at least N such pixels in the
 //                                      inclusive rectangle); prints every failure, exit 1 if any
 // WINDOW is a decimal window id (as xdotool prints it).
@@ -119,7 +121,15 @@ int icon(Display* display, Window window) {
     auto* values = reinterpret_cast<unsigned long*>(data);  // format 32 comes as longs
     for (unsigned long i = 0; i + 2 <= count;) {
         unsigned long w = values[i], h = values[i + 1];
-        std::printf("icon %lu x %lu\n", w, h);
+        if (w * h > count - i - 2) break;  // a truncated property
+        // Each pixel is 0xAARRGGBB: count the see-through ones and any magenta left opaque.
+        unsigned long clear = 0, magenta = 0;
+        for (unsigned long k = 0; k < w * h; ++k) {
+            unsigned long argb = values[i + 2 + k] & 0xFFFFFFFFul;
+            clear += (argb >> 24) == 0;
+            magenta += (argb >> 24) != 0 && (argb & 0xFFFFFF) == 0xFF00FF;
+        }
+        std::printf("icon %lu x %lu, %lu clear, %lu opaque magenta\n", w, h, clear, magenta);
         i += 2 + w * h;
     }
     XFree(data);
@@ -182,7 +192,7 @@ int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "check") == 0) return check(argv[2], argc - 3, argv + 3);
     if (argc < 3) {
         std::fprintf(stderr, "usage: plx_xhelper close|capture|title|icon WINDOW [OUT.png]\n"
-                             "       plx_xhelper check IN.png SPEC...\n");
+                             "       plx_xhelper check IN.png PIXEL...\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
