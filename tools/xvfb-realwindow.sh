@@ -45,7 +45,9 @@ geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: //p')
 "$helper" title "$window" >"$out/title.txt"
 grep -qx "_NET_WM_NAME Fenêtre réelle – Plexida" "$out/title.txt" || fail "title: $(cat "$out/title.txt")"
 grep -qx "WM_NAME Fenêtre réelle – Plexida" "$out/title.txt" || fail "WM_NAME: $(cat "$out/title.txt")"
-"$helper" icon "$window" | grep -qx "icon 32 x 32" || fail "no 32 x 32 icon"
+# The icon's mask-colour (0xFF00FF) pixels are see-through: some clear, none opaque magenta.
+"$helper" icon "$window" >"$out/icon.txt"
+grep -qE "^icon 32 x 32, [1-9][0-9]* clear, 0 opaque magenta$" "$out/icon.txt" || fail "icon: $(cat "$out/icon.txt")"
 
 # Keys: ordinary, control and extended ones.
 xdotool windowfocus --sync "$window"
