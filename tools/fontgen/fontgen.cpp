@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -410,6 +411,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "fontgen: cannot load DejaVu Sans from %s\n", fontDir.c_str());
         return 1;
     }
+    // The folders the files go to (a fresh preview folder, or a fresh copy of resources/).
+    std::error_code made;
+    for (const std::string& dir : {out + "/fonts", out + "/images", preview})
+        if (!dir.empty()) std::filesystem::create_directories(dir, made);
     std::vector<Entry> entries;
     bool ok = true;
     for (int family = 0; family < 2; ++family)
