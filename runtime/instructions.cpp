@@ -327,10 +327,11 @@ void startLineInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden)
 
 // ---- [SECTION] Fills ------------------------------------------------------------------------------
 
-// After a fill: the page shown as after any drawing, and a pause unless the pace is FAST.
+// At FAST the page is shown at the procedure's REPEAT (or a WAITALWAYS), not after each fill.
 void afterFill(Run& run, Frame& frame) {
-    showAfterDrawing(run, frame);
-    if (frame.pace != kFast) pauseIfQuiet(frame);
+    if (frame.pace == kFast) return;
+    showPage(run.page);
+    pauseIfQuiet(frame);
 }
 
 void fillTriangleInstruction(Run& run, Frame& frame, const int32_t* f) {

@@ -145,8 +145,7 @@ void ensureWindow(Run& run, Frame& frame) {
 }
 
 void showAfterDrawing(Run& run, const Frame& frame) {
-    if (frame.kind == kKindConstruction && frame.pace == kFast) return;  // shown at its REPEAT
-    showPage(run.page);
+    if (frame.pace != kFast) showPage(run.page);
 }
 
 void pauseIfQuiet(Frame& frame) {
@@ -326,7 +325,7 @@ Flow menuInstruction(Run& run, Frame& frame, int32_t slot, const int32_t* f) {
 
 Flow waitInstruction(Run& run, Frame& frame, int32_t opcode) {
     if (opcode == kOpWait && frame.pace == kFast) return Flow::next();
-    if (frame.kind == kKindConstruction && frame.pace == kFast) showPage(run.page);
+    if (frame.pace == kFast) showPage(run.page);  // what was drawn since the last show
     for (;;) {
         int32_t action = haltUntilAction(frame);
         if (action == kBarStopResume) return Flow::next();
@@ -339,7 +338,7 @@ Flow waitInstruction(Run& run, Frame& frame, int32_t opcode) {
 
 Flow timedWaitInstruction(Run& run, Frame& frame, int32_t opcode, const int32_t* f) {
     if (opcode == kOpWaitCount && frame.pace == kFast) return Flow::next();
-    if (frame.kind == kKindConstruction && frame.pace == kFast) showPage(run.page);
+    if (frame.pace == kFast) showPage(run.page);
     int32_t millis = f[1] < 1 ? settings.stepPause : f[1];
     frame.pendingEvent = waitMs(millis);
     return Flow::next();

@@ -138,8 +138,10 @@ int32_t substitute(const Frame& frame, int32_t index, int32_t type);
 
 // Opens the window with its page, splash and bar when none is open yet.
 void ensureWindow(Run& run, Frame& frame);
-// Shows the page after a drawing instruction, except in a CONSTRUCTION at FAST (the page is
-// then shown at its REPEAT, a WAIT or the next drawing outside it).
+// Shows the page after a drawing instruction unless the procedure runs at FAST. At FAST, in
+// every kind of procedure, the page is shown at its REPEAT and before a WAITALWAYS instead:
+// the window only shows a change at its next wait anyway, and an INTERACTION that rebuilds a
+// large figure every drag pass would otherwise copy the page once per object.
 void showAfterDrawing(Run& run, const Frame& frame);
 // The pause after a step: waits stepPause unless an event is already pending.
 void pauseIfQuiet(Frame& frame);

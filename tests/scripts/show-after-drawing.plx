@@ -1,5 +1,6 @@
-' Every drawing instruction shows the page, except inside a CONSTRUCTION at FAST: a fill in an
-' ANIMATION (which runs at FAST) is on the screen during the WAITALWAYS that follows it.
+' At FAST the page is shown at the REPEAT and before a WAITALWAYS, in every kind of procedure:
+' a fill in an ANIMATION (which runs at FAST) is on the screen during the WAITALWAYS that
+' follows it.
 '! input 6000 key Enter
 '! pixel 3500 320 230 FF0000
 '! ended
