@@ -28,7 +28,7 @@ constexpr int32_t kMaxCallDepth = 100;
 // Every invocation keeps copies of the page and of the object stores for Replay; a call that
 // would take the copies held by all invocations together beyond this fails like a too deep one.
 // 100 levels on the default page with a few thousand objects fit well below it; on a
-// 4096 x 4096 screen (two 33 MB page copies a level) calls stop after three levels.
+// 4096 x 4096 screen (two 32 MiB page copies a level) calls stop after four levels.
 constexpr int64_t kMaxHeldBytes = int64_t{256} << 20;
 // A trail keeps at most this many positions of each traced point; older ones are overwritten.
 constexpr int32_t kMaxTraceColumns = 1024;
