@@ -11,6 +11,7 @@ if [ "${1:-}" != "--inside" ]; then
 fi
 shift
 plexida="$1"; helper="$2"; out="$3"
+[ -x "$helper" ] || { echo "FAIL: $helper is missing: build the plx_xhelper target first"; exit 1; }
 mkdir -p "$out"
 rm -f "$out"/*.png "$out"/*.txt
 failures=0
