@@ -91,6 +91,36 @@ int32_t slide(uint8_t* page, int32_t pageX, int32_t pageY, const PageBackup& bac
     return 0;
 }
 
+// The phases of a set-square move: the square at `from`, the ruler laid beside it, each left up
+// for a tool pause, then the square slid along the ruler to `to`. The last frame stays on the
+// page. Returns the event that broke in, or 0.
+template <typename DrawSquare, typename DrawRuler>
+int32_t squareMove(uint8_t* page, int32_t pageX, int32_t pageY, const PageBackup& backup,
+                   const Point& from, const Point& to, double duration, DrawSquare square,
+                   DrawRuler ruler) {
+    square(from);
+    presentPage(page, pageX, pageY);
+    if (int32_t e = waitMs(settings.toolPause)) return e;
+    ruler();
+    presentPage(page, pageX, pageY);
+    if (int32_t e = waitMs(settings.toolPause)) return e;
+    return slide(page, pageX, pageY, backup, from, to, duration, [&](const Point& c) {
+        square(c);
+        ruler();
+    });
+}
+
+// The pencil along a..b unless the user has broken in; then the page as `before` holds it plus
+// the whole segment, presented.
+void pencilSegment(uint8_t* page, int32_t pageX, int32_t pageY, const PageBackup& before,
+                   const Point& a, const Point& b, const Line& pen, double duration,
+                   double pencilLength, uint32_t flags, int32_t& event) {
+    if (event == 0) event = animateLine(page, pageX, pageY, a, b, pen, duration, pencilLength, flags);
+    before.restore();
+    drawSegment(page, a, b, pen);
+    presentPage(page, pageX, pageY);
+}
+
 }  // namespace
 
 Line animateRightAngle(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l, const Point& p,
@@ -125,20 +155,7 @@ Line animateRightAngle(uint8_t* page, int32_t pageX, int32_t pageY, const Line& 
     };
     auto ruler = [&] { drawRuler(page, r0, r1, 1 - g.s, rulerWidth, rulerColour, 0); };
 
-    square(f2);
-    presentPage(page, pageX, pageY);
-    event = pauseIfQuiet(event);
-    if (event == 0) {
-        ruler();
-        presentPage(page, pageX, pageY);
-        event = pauseIfQuiet(event);
-    }
-    if (event == 0) {
-        event = slide(page, pageX, pageY, backup, f2, x, duration, [&](const Point& c) {
-            square(c);
-            ruler();
-        });
-    }
+    event = squareMove(page, pageX, pageY, backup, f2, x, duration, square, ruler);
     return PLX_MAKERIGHTANGLE(&p, &l);
 }
 
@@ -157,10 +174,7 @@ Line animateDrawRightAngle(uint8_t* page, int32_t pageX, int32_t pageY, const Li
     Point f = across(l, p).foot;
     Point e = p;
     if (PLX_DISTANCE(&p, &f) < size) e = PLX_ADVANCETOPOINT(&f, &p, &size);
-    if (event == 0) event = animateLine(page, pageX, pageY, f, e, pen, duration, size, pencilFlags);
-    before.restore();
-    drawSegment(page, f, e, pen);
-    presentPage(page, pageX, pageY);
+    pencilSegment(page, pageX, pageY, before, f, e, pen, duration, size, pencilFlags, event);
     return result;
 }
 
@@ -189,20 +203,7 @@ Line animateParallel(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l,
     };
     auto ruler = [&] { drawRuler(page, s, q, 1, rulerWidth, rulerColour, 0); };
 
-    square(s);
-    presentPage(page, pageX, pageY);
-    event = pauseIfQuiet(event);
-    if (event == 0) {
-        ruler();
-        presentPage(page, pageX, pageY);
-        event = pauseIfQuiet(event);
-    }
-    if (event == 0) {
-        event = slide(page, pageX, pageY, backup, s, q, duration, [&](const Point& c) {
-            square(c);
-            ruler();
-        });
-    }
+    event = squareMove(page, pageX, pageY, backup, s, q, duration, square, ruler);
     double zero = 0;
     return PLX_MAKEANGLE(&p, &l, &zero);
 }
@@ -221,10 +222,7 @@ Line animateDrawParallel(uint8_t* page, int32_t pageX, int32_t pageY, const Line
     double h = kHalfRoot2 * size, back = -h;
     Point e1 = PLX_ADVANCEONLINE(&p, &result, &back);
     Point e2 = PLX_ADVANCEONLINE(&p, &result, &h);
-    if (event == 0) event = animateLine(page, pageX, pageY, e1, e2, pen, duration, size, pencilFlags);
-    before.restore();
-    drawSegment(page, e1, e2, pen);
-    presentPage(page, pageX, pageY);
+    pencilSegment(page, pageX, pageY, before, e1, e2, pen, duration, size, pencilFlags, event);
     return result;
 }
 
@@ -277,9 +275,6 @@ Line animateProtractor(uint8_t* page, int32_t pageX, int32_t pageY, const Line& 
         presentPage(page, pageX, pageY);
         event = pauseIfQuiet(event);
     }
-    if (event == 0) event = animateLine(page, pageX, pageY, v, m2, pen, duration, diameter, flags);
-    backup.restore();
-    drawSegment(page, v, m2, pen);
-    presentPage(page, pageX, pageY);
+    pencilSegment(page, pageX, pageY, backup, v, m2, pen, duration, diameter, flags, event);
     return withPen(ray, pen);
 }
