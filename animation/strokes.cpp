@@ -19,6 +19,23 @@ constexpr double kShortArc = 0.333333;
 
 double rulerWidthSetting() { return lowHalf(settings.rulerWidth); }
 
+// The frames of a growing stroke: before each, the page is restored from the backup; then
+// drawPart(count) draws the stroke at count / clock.steps and moves count on (non-zero once the
+// stroke has run past its end). Returns the event that ended the frames, or 0.
+template <typename DrawPart>
+int32_t growFrames(uint8_t* page, int32_t pageX, int32_t pageY, const PageBackup& backup,
+                   FrameClock& clock, DrawPart drawPart) {
+    int32_t count = 1;
+    while (count <= clock.steps) {
+        backup.restore();
+        if (drawPart(count) != 0) break;
+        presentPage(page, pageX, pageY);
+        if (int32_t e = clock.waitFrame()) return e;
+        if (FrameClock::stopped()) break;
+    }
+    return 0;
+}
+
 // The frames of a growing segment, then the whole segment. With `measured` the last frame stays
 // up for stepPause and the end point is marked (a start segment of given length).
 int32_t runSegment(uint8_t* page, int32_t pageX, int32_t pageY, const Point& a, const Point& b,
@@ -28,18 +45,12 @@ int32_t runSegment(uint8_t* page, int32_t pageX, int32_t pageY, const Point& a, 
     traceAnimation(measured ? "start segment" : "segment");
     PageBackup backup(page);
     FrameClock clock(duration);
-    int32_t count = 1;
-    int32_t event = 0;
-    while (count <= clock.steps) {
-        backup.restore();
+    int32_t event = growFrames(page, pageX, pageY, backup, clock, [&](int32_t& count) {
         if (flags & kStrokeShowRuler)
             drawRuler(page, a, b, 0, rulerWidthSetting(), settings.rulerColour,
                       strokeTickSpacing(flags));
-        if (partialLine(page, a, b, pen, count, clock.steps, pencilLength, flags) != 0) break;
-        presentPage(page, pageX, pageY);
-        event = clock.waitFrame();
-        if (event != 0 || FrameClock::stopped()) break;
-    }
+        return partialLine(page, a, b, pen, count, clock.steps, pencilLength, flags);
+    });
     // The last frame, instruments and all, is still on the screen during this pause.
     if (measured && event == 0 && !FrameClock::stopped()) event = waitMs(settings.stepPause);
     backup.restore();
@@ -128,15 +139,9 @@ int32_t animateArc(uint8_t* page, int32_t pageX, int32_t pageY, const Circle& k,
     traceAnimation("arc");
     PageBackup backup(page);
     FrameClock clock(duration);
-    int32_t count = 1;
-    int32_t event = 0;
-    while (count <= clock.steps) {
-        backup.restore();
-        if (partialArc(page, k, count, clock.steps, compassLength, flags) != 0) break;
-        presentPage(page, pageX, pageY);
-        event = clock.waitFrame();
-        if (event != 0 || FrameClock::stopped()) break;
-    }
+    int32_t event = growFrames(page, pageX, pageY, backup, clock, [&](int32_t& count) {
+        return partialArc(page, k, count, clock.steps, compassLength, flags);
+    });
     backup.restore();
     int32_t whole = clock.steps;
     partialArc(page, k, whole, clock.steps, compassLength, 0);
