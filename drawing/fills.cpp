@@ -319,10 +319,12 @@ int32_t fillTriangle(uint8_t* target, const Point& a, const Point& b, const Poin
     double w, h, x0, y0;
     spanOf(a.x, b.x, c.x, w, x0);
     spanOf(a.y, b.y, c.y, h, y0);
-    if (wt >= w && ht >= h) {
-        // The triangle's box fits in the target: an image of the box.
-        TempImage temp(int(w) + 1, int(h) + 1, info.bytesPerPixel);
-        if (!temp.image) return 0;
+    // The triangle's box fits in the target: an image of the box, one pixel wider and taller
+    // than it. On a target at the image size limit that image may be refused; the triangle is
+    // then filled as a large one, in an image of the target's size.
+    const bool boxFits = wt >= w && ht >= h;
+    TempImage temp(boxFits ? int(w) + 1 : 0, boxFits ? int(h) + 1 : 0, info.bytesPerPixel);
+    if (temp.image) {
         outlineSide(temp.image, a.x - x0, a.y - y0, b.x - x0, b.y - y0, colour);
         outlineSide(temp.image, a.x - x0, a.y - y0, c.x - x0, c.y - y0, colour);
         outlineSide(temp.image, c.x - x0, c.y - y0, b.x - x0, b.y - y0, colour);
@@ -349,7 +351,7 @@ int32_t fillTriangle(uint8_t* target, const Point& a, const Point& b, const Poin
     Point seed;
     bool whole;
     largeTriangleSeed(wt, ht, v, seed, whole);
-    TempImage temp(wt, ht, info.bytesPerPixel);
+    temp.image = createImage(wt, ht, info.bytesPerPixel);  // (the box image was not made)
     if (!temp.image) return 0;
     if (whole) {
         drawLine(temp.image, 0, 0, wt - 1, ht - 1, colour, LineKind::FilledBox);

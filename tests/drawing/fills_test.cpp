@@ -93,6 +93,16 @@ TEST(Fills, SmallTrianglesAreFilledWhole) {
     }
 }
 
+// On a target as wide as an image can be, a triangle as wide as the target needs an image one
+// pixel wider than allowed for its box; it is filled all the same.
+TEST(Fills, TriangleAsWideAsTheWidestTarget) {
+    Canvas c(kMaxImageWidth, 30);
+    const Point a = pointAt(0, 2), b = pointAt(kMaxImageWidth, 2), p = pointAt(4000, 28);
+    EXPECT_EQ(fillTriangleOn(c, a, b, p), 0);
+    EXPECT_TRUE(c.is(4000, 10, kRed) && c.is(4000, 25, kRed) && c.is(2000, 5, kRed) && c.is(7000, 5, kRed));
+    EXPECT_TRUE(c.is(100, 20, kPaper) && c.is(4000, 29, kPaper));
+}
+
 // Triangles larger than the 40 x 30 target, one for each way their sides can meet the border.
 struct LargeCase {
     const char* name;
