@@ -2,7 +2,6 @@
 // display. The input a lesson needs (Enter after its last WAIT, the drags of an INTERACTION,
 // the choices of a MENU) and any further expectations stand in tests/runtime/lessons/<name>.txt
 // in the format of script_runner.h. The example lessons of the language reference compile.
-#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -15,20 +14,11 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::string> lessons() {
-    std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(fs::path(PLX_SOURCE_DIR) / "examples")) {
-        if (entry.path().extension() == ".plx") files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    return scripttest::scriptFilesIn((fs::path(PLX_SOURCE_DIR) / "examples").string());
 }
 
 std::string testName(const testing::TestParamInfo<std::string>& info) {
-    std::string name = fs::path(info.param).stem().string();
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
+    return scripttest::scriptTestName(info.param);
 }
 
 TEST(Examples, AtLeastEightLessons) { EXPECT_GE(lessons().size(), 8u); }

@@ -1,6 +1,8 @@
 // script_runner.cpp - the in-process lesson runner of the runtime tests (see script_runner.h).
 #include "tests/runtime/script_runner.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -238,6 +240,23 @@ std::string readText(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::vector<std::string> scriptFilesIn(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().extension() == ".plx") files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+std::string scriptTestName(const std::string& path) {
+    std::string name = fs::path(path).stem().string();
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
 }
 
 uint16_t pixelAt(const std::vector<uint8_t>& image, int x, int y) {

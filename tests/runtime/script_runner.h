@@ -80,6 +80,13 @@ std::vector<std::string> checkExpectations(const Expectations& expect, const Run
 // Whole file as text; "" when it cannot be read.
 std::string readText(const std::string& path);
 
+// The .plx files directly in a folder, sorted by path.
+std::vector<std::string> scriptFilesIn(const std::string& folder);
+
+// A test name for a script: the file's stem with every character other than a letter or digit
+// made '_'.
+std::string scriptTestName(const std::string& path);
+
 // The 5-6-5 pixel of an image with header at (x, y); 0 outside.
 uint16_t pixelAt(const std::vector<uint8_t>& image, int x, int y);
 

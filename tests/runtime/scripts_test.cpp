@@ -1,6 +1,5 @@
 // scripts_test.cpp - every lesson script of tests/scripts runs in-process on the headless display
 // with its timed input, and ends as the expectations beside it say (see script_runner.h).
-#include <algorithm>
 #include <filesystem>
 
 #include <gtest/gtest.h>
@@ -12,20 +11,11 @@ namespace {
 namespace fs = std::filesystem;
 
 std::vector<std::string> scriptFiles() {
-    std::vector<std::string> files;
-    for (const auto& entry : fs::directory_iterator(fs::path(PLX_SOURCE_DIR) / "tests" / "scripts")) {
-        if (entry.path().extension() == ".plx") files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
+    return scripttest::scriptFilesIn((fs::path(PLX_SOURCE_DIR) / "tests" / "scripts").string());
 }
 
 std::string testName(const testing::TestParamInfo<std::string>& info) {
-    std::string name = fs::path(info.param).stem().string();
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    }
-    return name;
+    return scripttest::scriptTestName(info.param);
 }
 
 class Script : public testing::TestWithParam<std::string> {};
