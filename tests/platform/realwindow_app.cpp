@@ -119,6 +119,7 @@ int main(int argc, char** argv) {
         }
     }
     std::printf("closed\n");
+    std::fflush(stdout);
     displayShutdown();
     return 0;
 }
