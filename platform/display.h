@@ -77,7 +77,8 @@ void displayPresent();
 void displayInfo(int& width, int& height, int& bitsPerPixel);
 
 void displaySetTitle(const std::string& title);
-// Gives the window the application icon: an image of 4 bytes per pixel (0x00RRGGBB).
+// Gives the window the application icon: an image of 4 bytes per pixel (0x00RRGGBB) whose
+// pixels of the mask colour 0xFF00FF are see-through (alpha 0) in the window manager's icon.
 void displaySetIcon(const uint8_t* image);
 
 // Input. readKey fills 0, 1 or 2 bytes (255 then a scan code for an extended key) and returns
