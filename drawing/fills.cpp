@@ -46,7 +46,8 @@ struct Polygon {
 
 // Whether (px, py) lies inside the convex polygon at least `margin` pixels from every side
 // (either winding). A degenerate polygon contains nothing. Directions are normalised before
-// they are multiplied, so corners far out (1e300) do not overflow.
+// they are multiplied, so corners far out (1e300) do not overflow, and each side is measured
+// from its corner nearer the point, so that a far corner's size does not drown the distance.
 bool insideWithMargin(const Polygon& poly, double px, double py, double margin) {
     double sense = 0;
     for (int i = 0; i < poly.n && sense == 0; ++i) {
@@ -65,7 +66,10 @@ bool insideWithMargin(const Polygon& poly, double px, double py, double margin) 
         const double ex = poly.x[j] - poly.x[i], ey = poly.y[j] - poly.y[i];
         const double len = std::hypot(ex, ey);
         if (!(len > 0)) continue;  // a repeated corner
-        const double dist = sense * ((ex / len) * (py - poly.y[i]) - (ey / len) * (px - poly.x[i]));
+        const double fromI = std::max(std::fabs(px - poly.x[i]), std::fabs(py - poly.y[i]));
+        const double fromJ = std::max(std::fabs(px - poly.x[j]), std::fabs(py - poly.y[j]));
+        const int base = fromJ < fromI ? j : i;
+        const double dist = sense * ((ex / len) * (py - poly.y[base]) - (ey / len) * (px - poly.x[base]));
         if (!(dist >= margin)) return false;
     }
     return true;
@@ -90,7 +94,14 @@ Polygon clipToBox(const Polygon& poly, double x0, double y0, double x1, double y
             default: return py <= y1;
             }
         };
+        // Where the side from corner i to corner j meets the edge, measured from whichever
+        // corner is nearer the edge (a far corner's size would drown the position).
         auto cross = [&](int i, int j, double& cx, double& cy) {
+            const double edgeAt = edge == 0 ? x0 : edge == 1 ? x1 : edge == 2 ? y0 : y1;
+            const bool vertical = edge < 2;
+            if (std::fabs((vertical ? cur.x[i] : cur.y[i]) - edgeAt) >
+                std::fabs((vertical ? cur.x[j] : cur.y[j]) - edgeAt))
+                std::swap(i, j);
             const double ax = cur.x[i], ay = cur.y[i], bx = cur.x[j], by = cur.y[j];
             double t;
             switch (edge) {

@@ -83,13 +83,18 @@ void fillRing(uint8_t* target, const TargetInfo& info, double cx, double cy, dou
 
 namespace {
 
-// Cuts the segment's major coordinate a to [lo, hi], the minor coordinate b following the line
-// (b at a is b1 + (a - a1) * slope, accurate wherever a lies); false when nothing is left.
+// Cuts the segment's major coordinate a to [lo, hi], the minor coordinate b following the line:
+// b at a is measured along the slope from whichever end is nearer to a, so that a far end's size
+// does not drown it; false when nothing is left.
 bool cutAlongMajor(double& a1, double& b1, double& a2, double& b2, double lo, double hi) {
     const double from = std::max(std::min(a1, a2), lo), to = std::min(std::max(a1, a2), hi);
     if (!(from <= to)) return false;
-    const double slope = (b2 - b1) / (a2 - a1), ra1 = a1, rb1 = b1;
-    auto minorAt = [&](double a) { return a == ra1 ? rb1 : rb1 + (a - ra1) * slope; };
+    const double slope = (b2 - b1) / (a2 - a1), ra1 = a1, rb1 = b1, ra2 = a2, rb2 = b2;
+    auto minorAt = [&](double a) {
+        if (a == ra1) return rb1;
+        if (a == ra2) return rb2;
+        return std::fabs(a - ra1) <= std::fabs(a - ra2) ? rb1 + (a - ra1) * slope : rb2 + (a - ra2) * slope;
+    };
     const double newA1 = a1 <= a2 ? from : to, newA2 = a1 <= a2 ? to : from;
     if (newA1 != a1) { b1 = minorAt(newA1); a1 = newA1; }
     if (newA2 != a2) { b2 = minorAt(newA2); a2 = newA2; }

@@ -75,6 +75,19 @@ TEST(Hostile, WidePensAndFarSegments) {
         EXPECT_EQ(f.count(kInk), 3 * kH / 2) << reach;  // three strokes, half of each dashed
     }
 
+    // One end on the page, the other 1e300 away down and to the left, given in either order:
+    // the stroke follows x + y = 70 from the near end to the page's edge.
+    for (bool farFirst : {false, true}) {
+        Canvas g(kW, kH);
+        Point nearEnd = pointAt(40, 30), farEnd = pointAt(-1e300, 1e300);
+        if (farFirst) PLXD_LINEP(g.target(), &farEnd, &nearEnd, &pen);
+        else PLXD_LINEP(g.target(), &nearEnd, &farEnd, &pen);
+        int onLine = 0;
+        for (int x = 0; x <= 40; ++x) onLine += g.is(x, 70 - x, kInk);
+        EXPECT_EQ(onLine, 41) << farFirst;
+        EXPECT_EQ(g.count(kInk), 41) << farFirst;
+    }
+
     Canvas d(kW, kH);
     Point bad[] = {pointAt(NAN, 3), pointAt(INFINITY, 3), pointAt(-INFINITY, INFINITY), pointAt(1e308, -1e308)};
     Line thick = lineThrough(0, 0, 0, 0, kInk, 32767);
@@ -134,20 +147,29 @@ TEST(Hostile, HugeAndFarFills) {
     PLXD_FILLRECT(e.target(), &left, &right, &h, &colour, &opacity);
     EXPECT_TRUE(e.is(10, 70, kRed) && e.is(150, 119, kRed) && e.is(10, 50, kPaper));
 
+    // Corners that are not numbers, or undefined (x = 1e308), fill nothing.
     Canvas f(kW, kH);
-    Point bad[] = {pointAt(NAN, 0), pointAt(INFINITY, 0), pointAt(1e308, 1e308), pointAt(-1e308, 1e308)};
+    Point bad[] = {pointAt(NAN, 0), pointAt(INFINITY, 0), pointAt(1e308, 1e308)};
     Point p = pointAt(10, 10), q = pointAt(100, 100);
     for (Point& x : bad) {
-        PLXD_FILLTRIANGLE(f.target(), &p, &q, &x, &colour, &opacity);
-        PLXD_FILLTRIANGLE(f.target(), &x, &x, &x, &colour, &opacity);
-        PLXD_FILLRECT(f.target(), &p, &x, &h, &colour, &opacity);
+        const int32_t result = x.x == PLX_UNDEFINED ? -65536 : 0;
+        EXPECT_EQ(PLXD_FILLTRIANGLE(f.target(), &p, &q, &x, &colour, &opacity), result);
+        EXPECT_EQ(PLXD_FILLTRIANGLE(f.target(), &x, &x, &x, &colour, &opacity), result);
+        EXPECT_EQ(PLXD_FILLRECT(f.target(), &p, &x, &h, &colour, &opacity), result);
     }
     Circle badCircles[] = {circleAt(NAN, 0, 10), circleAt(0, 0, NAN), circleAt(0, 0, INFINITY),
-                           circleAt(0, 0, 1e300, -1e300, 1e300), circleAt(0, 0, -1e300)};
-    for (Circle& k : badCircles) PLXD_FILLCIRCLE(f.target(), &k, &colour, &opacity);
+                           circleAt(0, 0, -1e300)};
+    for (Circle& k : badCircles) EXPECT_EQ(PLXD_FILLCIRCLE(f.target(), &k, &colour, &opacity), 0);
     int32_t odd[] = {-1000, 1000, std::numeric_limits<int32_t>::min()};
-    for (int32_t& o : odd) PLXD_FILLTRIANGLE(f.target(), &p, &q, &bad[0], &colour, &o);
-    EXPECT_GE(f.inked(), 0);  // reaching here without a fault is the test
+    for (int32_t& o : odd) EXPECT_EQ(PLXD_FILLTRIANGLE(f.target(), &p, &q, &bad[0], &colour, &o), 0);
+    EXPECT_EQ(f.inked(), 0);
+    // A corner at -1e308 and a sector of radius 1e300 from -1e300 radians are shapes like any other.
+    Canvas g(kW, kH);
+    Point farCorner = pointAt(-1e308, 1e308);
+    EXPECT_EQ(PLXD_FILLTRIANGLE(g.target(), &p, &q, &farCorner, &colour, &opacity), 0);
+    EXPECT_TRUE(g.is(10, 100, kRed) && g.is(100, 10, kPaper)) << g.picture(kRed);
+    Circle wild = circleAt(0, 0, 1e300, -1e300, 1e300);
+    EXPECT_EQ(PLXD_FILLCIRCLE(g.target(), &wild, &colour, &opacity), 0);
 }
 
 TEST(Hostile, HugeInstruments) {
