@@ -278,14 +278,18 @@ void largeTriangleSeed(int wt, int ht, const Point (&v)[3], Point& seed, bool& w
         return;
     }
     // No side crosses: the triangle holds the whole target, or (the centre being outside it)
-    // none of it - unless a side grazes a corner too closely to be counted, which the seed
-    // check below catches.
+    // none of it - unless a side passes a corner too closely for its crossings to be counted.
+    // So the whole target is filled only when its corner pixels lie inside too; otherwise the
+    // seed is left to the checks below (which find the part that shows, or none).
+    seed = at(NAN, NAN);
     const Point centre = at(double(wt / 2), double(ht / 2));
     for (int s = 0; s < 3; ++s)
-        if (!onSameSide(v[sides[s][0]], v[sides[s][1]], centre, v[sides[s][2]])) {
-            seed = at(NAN, NAN);
-            return;
-        }
+        if (!onSameSide(v[sides[s][0]], v[sides[s][1]], centre, v[sides[s][2]])) return;
+    Polygon shape;
+    for (const Point& p : v) shape.add(p.x, p.y);
+    for (double x : {0.0, wt - 1.0})
+        for (double y : {0.0, ht - 1.0})
+            if (!insideWithMargin(shape, x, y, -0.5)) return;
     whole = true;
 }
 

@@ -137,6 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
         LargeCase{"OffThePageBesideACrossingLine", pointAt(-200, 10), pointAt(-60, 10), pointAt(-130, 25), 0},
         // A side enters the page too near a corner for its crossings to be counted.
         LargeCase{"SideGrazingACorner", pointAt(-100, -49.6), pointAt(200, 100.4), pointAt(200, -100), 1},
+        // No side's crossings count (one leaves the page too near a corner) and the page's
+        // centre is inside, yet the part left of that side is not.
+        LargeCase{"CentreInsideButACornerCutOff", pointAt(-5.86, 54), pointAt(9400, 3000), pointAt(12.62, -18), 1},
         LargeCase{"CornersAt1e300", pointAt(20, 15), pointAt(1e300, 15), pointAt(20, 1e300), 1},
         // A side from far left to far right across the page: the part below it is filled.
         LargeCase{"SideBetweenFarCorners", pointAt(1e300, 15), pointAt(-1e300, 16), pointAt(20, 1e300), 1}),
