@@ -429,6 +429,13 @@ double positiveAngle(double a) {
     return a >= kTwoPi ? a - kTwoPi : a;
 }
 
+// The angle a sector sweeps counter-clockwise from `start` to `end`, in [0, 2π) (through angle
+// 0 when end < start).
+double sectorSweep(double start, double end) {
+    const double sweep = std::fmod(end - start, kTwoPi);
+    return sweep < 0 ? sweep + kTwoPi : sweep;
+}
+
 // The disc, or the sector from `start` to `end`, of radius r about (cx, cy), as the test of
 // fillFromSeeds: a point is inside by a margin when it is that far inside the circle and, for a
 // sector, within its angles and that far from both of its radii.
@@ -459,10 +466,7 @@ struct SectorShape {
     // circle in the corner between its radii (at most a right angle) that touches the arc.
     Point deepest() const {
         if (disc) return at(cx, cy);
-        double sweep = end - start;
-        if (sweep < 0) sweep += kTwoPi;
-        double mid = (start + end) / 2;
-        if (end < start) mid += kPi;
+        const double sweep = sectorSweep(start, end), mid = start + sweep / 2;
         const double t = r / (1 + std::sin(std::min(sweep / 2, kPi / 2)));
         return at(cx + t * std::cos(mid), cy - t * std::sin(mid));
     }
@@ -481,21 +485,23 @@ int32_t fillCircle(uint8_t* target, Circle& circle, uint32_t colour, int32_t opa
     const TargetInfo info = targetInfo(target);
     const int wt = info.width, ht = info.height;
     const double r = circle.radius, start = circle.startAngle, end = circle.endAngle;
+    // A sector of a full turn or more (angles beyond 2π) is the whole disc, as its arc is.
+    const bool whole = disc || ArcFilter(start, end).whole;
     if (opacity == 0 || wt <= 0 || ht <= 0) return 0;
     if (!std::isfinite(circle.x) || !std::isfinite(circle.y) || !std::isfinite(r)) return 0;
     const double size = roundHalfEven(2 * r + 1);
     if (!(size >= 1)) return 0;
 
-    // The seed: the centre of a disc; half way out along a sector's bisector.
-    double mid = (start + end) / 2;
-    if (end < start) mid += kPi;
-    const double seedX = disc ? 0 : r / 2 * std::cos(mid), seedY = disc ? 0 : -r / 2 * std::sin(mid);
+    // The seed: the centre of a disc; half way out along a sector's bisector, which for angles
+    // in [0, 2π) is their mean, turned by π when the sector passes angle 0.
+    const double mid = start + sectorSweep(start, end) / 2;
+    const double seedX = whole ? 0 : r / 2 * std::cos(mid), seedY = whole ? 0 : -r / 2 * std::sin(mid);
 
     if (size <= wt && size <= ht) {
         TempImage temp{int(size), int(size), info.bytesPerPixel};
         if (!temp.image) return 0;
-        drawDiscOutline(temp.image, r, r, r, disc, start, end, colour);
-        const SectorShape shape(r, r, r, disc, start, end);
+        drawDiscOutline(temp.image, r, r, r, whole, start, end, colour);
+        const SectorShape shape(r, r, r, whole, start, end);
         fillFromSeeds(temp.image, shape, {at(r + seedX, r + seedY), shape.deepest()}, colour);
         blit(target, circle.x - r, circle.y - r, temp.image, BlitMode::Alpha, opacity);
         return 0;
@@ -509,8 +515,8 @@ int32_t fillCircle(uint8_t* target, Circle& circle, uint32_t colour, int32_t opa
     TempImage temp(int(x1 - x0) + 1, int(y1 - y0) + 1, info.bytesPerPixel);
     if (!temp.image) return 0;
     const double cx = left + r - x0, cy = top + r - y0;  // the centre in the image
-    drawDiscOutline(temp.image, cx, cy, r, disc, start, end, colour);
-    fillDiscRows(temp.image, cx, cy, r, disc, ArcFilter(start, end), colour);
+    drawDiscOutline(temp.image, cx, cy, r, whole, start, end, colour);
+    fillDiscRows(temp.image, cx, cy, r, whole, ArcFilter(start, end), colour);
     blit(target, x0, y0, temp.image, BlitMode::Alpha, opacity);
     return 0;
 }

@@ -211,6 +211,22 @@ TEST(Fills, DiscsAndSectors) {
                 right.is(14, 26, kPaper));
 }
 
+// Angles beyond a full turn: a start of 2π + 0.1 is a start of 0.1, and a sector sweeping more
+// than a full turn is the whole disc (as the arc of such a circle is the whole circle).
+TEST(Fills, SectorAnglesBeyondAFullTurn) {
+    struct Case { double start, end, shownStart, shownEnd; bool whole; };
+    for (const Case& k : {Case{2 * kPi + 0.1, kPi / 2, 0.1, kPi / 2, false},
+                          Case{2 * kPi + 0.1, 2 * kPi + 1.5, 0.1, 1.5, false},
+                          Case{0.5, 2 * kPi + 1, 0, 0, true}}) {
+        Canvas c(41, 41);
+        Circle circle = circleAt(20, 20, 15, k.start, k.end);
+        uint32_t colour = kRed;
+        int32_t opacity = 255;
+        EXPECT_EQ(PLXD_FILLCIRCLE(c.target(), &circle, &colour, &opacity), 0);
+        expectSector(c, 20, 20, 15, k.shownStart, k.shownEnd, k.whole);
+    }
+}
+
 TEST(Fills, NegativeSectorAnglesAreCorrectedInTheRecord) {
     Canvas c(41, 41);
     Circle circle = circleAt(20, 20, 15, -kPi / 2, kPi / 2);
