@@ -11,7 +11,8 @@
 //
 // Size safety: every routine may be handed any coordinates, radii, widths and sizes a script can
 // make. Strokes are clipped to the target before they are drawn, so the work done depends on the
-// target's size, never on the shape's; a fill's temporary image is never larger than the target.
+// target's size, never on the shape's; a fill's temporary image is never larger than the target
+// (a triangle's box image, one pixel wider and taller than its box, by one pixel each way).
 #pragma once
 
 #include <cmath>

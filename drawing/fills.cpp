@@ -3,8 +3,9 @@
 // Every fill draws the shape's one-pixel outline in the fill colour into a temporary image of
 // the target's pixel format (the rest of it the mask colour), flood-fills the inside from a seed
 // point and blits the image onto the target in alpha mode, so that only the shape's pixels are
-// blended in. The temporary image is never larger than the target: a shape that does not fit is
-// drawn into an image covering only its visible part. Image coordinates are rounded half to
+// blended in. The temporary image is never larger than the target (but for the triangle's box
+// image, one pixel wider and taller than the box): a shape that does not fit is drawn into an
+// image covering only its visible part. Image coordinates are rounded half to
 // even where a whole pixel is needed.
 //
 // A flood fill leaks out of its shape when its seed is not inside the outline, which can happen

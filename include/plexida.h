@@ -204,7 +204,8 @@ PLX_API int32_t PLXD_LINEWRAP(uint8_t** target, const char* text, const Font* fo
  * Targets are as above (the address of an image-buffer pointer, null for the screen). Results:
  * 0 when drawn, -65536 when an input object is undefined (nothing drawn), -1 for a refused
  * input as stated. Any size is accepted: shapes are clipped to the target, and a fill's
- * temporary image is never larger than the target.
+ * temporary image is never larger than the target (a triangle's box image by one pixel each way
+ * at most).
  *
  * Pens: a Line record used for its colour, style (16-bit dash mask, -1 solid) and width. A pen
  * of width w draws w parallel one-pixel strokes, offset from the segment by -w/2, -w/2 + 1, ...
