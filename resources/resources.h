@@ -1,6 +1,6 @@
-// resources.h - the built-in resources: the twelve fonts, the logo and the icon, compiled into
-// the library as byte arrays (made by tools/fontgen, which also keeps the files they came from
-// under resources/fonts and resources/images).
+// resources.h - the built-in resources: the twelve fonts, the logo and the icon, embedded in
+// the library at build time from the files under resources/fonts and resources/images (made by
+// tools/fontgen).
 //
 // Types and names: "myFont" "sans12" ... "sans64", "greek12" ... "greek64" (font layout: 256
 // little-endian end offsets counted from the resource's start, then the glyphs); "myBMP"
