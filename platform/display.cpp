@@ -5,6 +5,7 @@
 // display.h goes through `active`, the backend chosen by displayConfigure (or, without a
 // configuration, chosen on first use as for default options).
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "platform/backend.h"
@@ -28,6 +29,13 @@ std::string lastError;
 std::string title;
 std::vector<uint32_t> icon;
 int iconWidth = 0, iconHeight = 0;
+
+// displayYield's account of real time spent computing while the virtual clock stood still.
+using RealClock = std::chrono::steady_clock;
+constexpr RealClock::duration kBusyCatchUp = std::chrono::milliseconds(50);
+double clockAtYield = -1;
+RealClock::time_point realAtYield = RealClock::now();
+RealClock::duration busy{};
 
 const uint16_t* screenPixels() { return reinterpret_cast<const uint16_t*>(screen.data() + kHeaderBytes); }
 
@@ -190,6 +198,21 @@ void displaySleep(int milliseconds) {
     displayPresentIfDirty();
     if (quit) return;
     b.sleep(std::max(milliseconds, 1));
+}
+
+void displayYield() {
+    double now = displayTimer();
+    RealClock::time_point real = RealClock::now();
+    busy = now == clockAtYield ? busy + (real - realAtYield) : RealClock::duration{};
+    realAtYield = real;
+    int millis = 1;
+    if (busy >= kBusyCatchUp && active == &headlessBackend) {
+        auto busyMillis = std::chrono::duration_cast<std::chrono::milliseconds>(busy).count();
+        millis = int(std::min<int64_t>(busyMillis, INT32_MAX));
+        busy = RealClock::duration{};
+    }
+    displaySleep(millis);
+    clockAtYield = displayTimer();
 }
 
 void displayRequestQuit() { quit = true; }

@@ -107,6 +107,12 @@ double displayTimer();
 // Sleeps at least 1 ms; returns at once in the quit state. Shows the framebuffer first if it
 // changed. Headless: advances the virtual clock by the time and applies the events due.
 void displaySleep(int milliseconds);
+// For long stretches of computing that never wait: gives the backend a turn (a 1 ms sleep).
+// On the headless run the virtual clock moves only when something waits, so once the clock has
+// stood still for 50 ms of real computing, it is moved on by that real time: a run that only
+// computes still ends near its time limit. Runs that wait now and then keep their
+// deterministic clock.
+void displayYield();
 
 // Set when the window was closed or the headless time limit passed: from then on every wait
 // returns at once and the interpreter ends each procedure at its next instruction.

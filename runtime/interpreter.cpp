@@ -15,8 +15,6 @@
 // machine. Once the window has been closed every invocation ends at its next instruction with
 // result 0.
 #include <algorithm>
-#include <chrono>
-#include <cstring>
 
 #include "animation/input.h"
 #include "animation/menu.h"
@@ -28,7 +26,6 @@ namespace {
 
 constexpr int32_t kPumpInstructions = 256;  // instructions between chances for the display
 constexpr double kPumpSeconds = 0.02;
-constexpr std::chrono::milliseconds kBusyCatchUp{50};  // headless: see pumpDisplay
 constexpr int32_t kMaxMenuItems = 126;
 
 const int32_t kZeroRow[kFields] = {};
@@ -172,30 +169,13 @@ namespace {
 
 // Gives the display a chance to run (window events, the headless clock) during long stretches
 // of instructions that neither wait nor read input, so that even a loop that only computes can
-// be ended by closing the window.
-//
-// On the headless display the clock moves only when something waits, so a loop that never
-// waits would outlive the time limit by far (each pump adds 1 ms however long the instructions
-// took). Once such a stretch has computed for kBusyCatchUp of real time, the clock is moved on
-// by that real time: a run that only computes ends near its time limit in real time too. Runs
-// that wait now and then never reach it and keep their deterministic clock.
+// be ended by closing the window or by the headless time limit.
 void pumpDisplay(Run& run) {
-    using Clock = std::chrono::steady_clock;
     if (++run.sincePump < kPumpInstructions) return;
     run.sincePump = 0;
     double now = displayTimer();
-    Clock::time_point real = Clock::now();
-    bool stood = now == run.lastPump;  // the clock has not moved since the last pump
-    run.busy = stood ? run.busy + (real - run.realAtPump) : Clock::duration{};
-    run.realAtPump = real;
-    if (stood || now - run.lastSleep >= kPumpSeconds) {
-        int millis = 1;
-        if (run.busy >= kBusyCatchUp && std::strcmp(displayBackendName(), "headless") == 0) {
-            auto busyMillis = std::chrono::duration_cast<std::chrono::milliseconds>(run.busy).count();
-            millis = int(std::min<int64_t>(busyMillis, INT32_MAX));
-            run.busy = Clock::duration{};
-        }
-        displaySleep(millis);
+    if (now == run.lastPump || now - run.lastSleep >= kPumpSeconds) {
+        displayYield();
         run.lastSleep = displayTimer();
     }
     run.lastPump = displayTimer();

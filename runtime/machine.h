@@ -10,7 +10,6 @@
 // that is not the store's.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,10 +48,6 @@ struct Run {
     uint32_t sincePump = 0;      // instructions since the display last had a chance to run
     double lastPump = -1;        // timer value at that moment
     double lastSleep = -1;       // timer value after the display last slept for a pump
-    // Headless: real time spent computing while the virtual clock stood still, and the real
-    // time of the last pump (see pumpDisplay).
-    std::chrono::steady_clock::duration busy{};
-    std::chrono::steady_clock::time_point realAtPump = std::chrono::steady_clock::now();
 
     // Checked store access: an index outside the store gives a zeroed scratch record.
     Point& point(int32_t i);
