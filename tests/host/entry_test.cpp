@@ -4,6 +4,7 @@
 
 #include "host/host.h"
 #include "host_fixture.h"
+#include "tests/compiler/worked_example.h"
 
 namespace {
 
@@ -94,22 +95,7 @@ TEST_F(Entry, DumpOfTheWorkedExampleIsItsTable) {
                                 "CONSTRUCTION con P Q\r\nM = MIDDLE P, Q\r\nREPEAT\r\n");
     ProgramRun run = runProgram({"--dump", lesson}, dir.path());
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out,
-              "store 2 8\n"
-              "0 0 0 6 0 0 1 0 0 0\n"
-              "0 1 1 640000 320000 ffffffff ffffffff ffffffff 0 0\n"
-              "0 2 10001 c80000 320000 ffffffff ffffffff ffffffff 0 0\n"
-              "0 3 c 0 1 ffffffff ff0000 ffffffff 0 0\n"
-              "0 4 10030 0 10000 ffffffff ffffffff ffffffff ffffffff ffffffff\n"
-              "0 5 ff 0 0 0 0 0 0 0\n"
-              "0 6 39 0 2 0 0 0 0 0\n"
-              "1 0 1 4 2 0 0 0 0 0\n"
-              "1 1 11 0 40003 ffffffff ffffffff ffffffff ffffffff ffffffff\n"
-              "1 2 20009 3 4 ffffffff ffffffff ffffffff 0 0\n"
-              "1 3 31 ffffffff 0 0 0 0 0 0\n"
-              "counts 0 5 1 0 0 0 0 1 0\n"
-              "name 1 0 A\nname 1 1 B\nname 1 2 M\nname 1 3 P\nname 1 4 Q\n"
-              "name 2 0 l\nname 7 0 con\n");
+    EXPECT_EQ(run.out, kWorkedExampleDump);
     EXPECT_EQ(run.err, "");
     EXPECT_FALSE(readFile(report()).has_value());
 }
