@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "drawing/settings.h"
+#include "base/settings.h"
 #include "platform/display.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "animation/input.h"
 #include "drawing/fonts.h"
 #include "drawing/raster.h"
-#include "drawing/settings.h"
+#include "base/settings.h"
 #include "drawing/text.h"
 #include "platform/display.h"
 

@@ -14,7 +14,7 @@
 #include "animation/animate.h"
 #include "animation/input.h"
 #include "drawing/draw.h"
-#include "drawing/settings.h"
+#include "base/settings.h"
 #include "geometry/geometry.h"
 
 namespace {

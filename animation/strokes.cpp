@@ -9,15 +9,13 @@
 #include "animation/animate.h"
 #include "animation/input.h"
 #include "drawing/draw.h"
-#include "drawing/settings.h"
+#include "base/settings.h"
 #include "geometry/geometry.h"
 
 namespace {
 
 // Arcs spanning less than this (radians) speed up so that they finish in a few frames.
 constexpr double kShortArc = 0.333333;
-
-double rulerWidthSetting() { return lowHalf(settings.rulerWidth); }
 
 // The frames of a growing stroke: before each, the page is restored from the backup; then
 // drawPart(count) draws the stroke at count / clock.steps and moves count on (non-zero once the
@@ -47,7 +45,7 @@ int32_t runSegment(uint8_t* page, int32_t pageX, int32_t pageY, const Point& a, 
     FrameClock clock(duration);
     int32_t event = growFrames(page, pageX, pageY, backup, clock, [&](int32_t& count) {
         if (flags & kStrokeShowRuler)
-            drawRuler(page, a, b, 0, rulerWidthSetting(), settings.rulerColour,
+            drawRuler(page, a, b, 0, settings.rulerBreadth(), settings.rulerColour,
                       strokeTickSpacing(flags));
         return partialLine(page, a, b, pen, count, clock.steps, pencilLength, flags);
     });

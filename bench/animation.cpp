@@ -11,7 +11,7 @@
 #include "animation/menu.h"
 #include "drawing/draw.h"
 #include "drawing/raster.h"
-#include "drawing/settings.h"
+#include "base/settings.h"
 #include "platform/display.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/halves.h"
+#include "base/halves.h"
 
 // ---- Type codes -------------------------------------------------------------------------------
 
@@ -122,7 +122,7 @@ constexpr int32_t makeWord(int32_t opcode, int32_t target, bool iForm = false) {
                                 (iForm ? static_cast<uint32_t>(kIFormFlag) : 0u));
 }
 
-// 16-bit halves (lowHalf, highHalf from platform/halves.h): several operands pack two symbol
+// 16-bit halves (lowHalf, highHalf from base/halves.h): several operands pack two symbol
 // indexes into one field. Readers take a half as signed, so the "no entry" mark 0xFFFF reads -1.
 
 // ---- Opcodes ----------------------------------------------------------------------------------

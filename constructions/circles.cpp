@@ -12,7 +12,7 @@ namespace {
 
 void setCircleAttributes(Circle& k, int32_t colour, int32_t width) {
     k.colour = resolveColour(colour, settings.lineColour);
-    k.width = width == -1 ? lowHalf(settings.lineWidth) : width;
+    k.width = width == -1 ? settings.penWidth() : width;
 }
 
 // Start -1 makes the whole circle; otherwise the arc's limits, not normalised.
@@ -78,7 +78,7 @@ Circle makeCircleTangent(uint8_t* page, int32_t pageX, int32_t pageY, const Poin
             break;
         case kStepByStep: {
             // The radius to the point of contact, one pixel wide, and its right angle.
-            Line radiusPen{0, 0, 0, 0, auxColour, defaultStyle(), 1};
+            Line radiusPen{0, 0, 0, 0, auxColour, settings.lineStyle(), 1};
             drawSegment(page, z, f, radiusPen);
             rightAngleMark(stage, l, r);
             stage.show();
@@ -91,9 +91,9 @@ Circle makeCircleTangent(uint8_t* page, int32_t pageX, int32_t pageY, const Poin
         case kInstruments:
             // The set square draws the perpendicular through the centre (with the circle's
             // width), then the compass sweeps the circle whatever became of that.
-            makeLinePolar(page, pageX, pageY, z, l, kAngle90, styleArgument(defaultStyle()),
+            makeLinePolar(page, pageX, pageY, z, l, kAngle90, styleArgument(settings.lineStyle()),
                           int32_t(auxColour), k.width, kInstruments, event);
-            event = animateArc(page, pageX, pageY, k, strokeDuration(), pencilLength(),
+            event = animateArc(page, pageX, pageY, k, strokeDuration(), settings.pencilLength(),
                                compassFlags(k));
             stage.pauseIfQuiet();
             break;

@@ -144,7 +144,7 @@ Line makeTangent(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, co
         // p on the circle: the one tangent is the perpendicular to the radius at p.
         Line q = PLX_MAKELINE(&z, &p);
         q.colour = arcColour;
-        q.style = defaultStyle();
+        q.style = settings.lineStyle();
         q.width = 1;
         Line tangent = PLX_MAKERIGHTANGLE(&p, &q);
         tangent.style = result.style;
@@ -158,11 +158,11 @@ Line makeTangent(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, co
             stage.pause();
         } else if (mode == kInstruments) {
             uint32_t pencil = toolColour(settings.pencilColour, t.colour) | kStrokePencilAndRuler;
-            event = animateLine(page, pageX, pageY, z, p, q, strokeDuration(), pencilLength(), pencil);
+            event = animateLine(page, pageX, pageY, z, p, q, strokeDuration(), settings.pencilLength(), pencil);
             stage.pauseIfQuiet();
             if (stage.quiet()) {
-                animateDrawRightAngle(page, pageX, pageY, q, p, strokeDuration(), t, squareSize(),
-                                      rulerWidth(), settings.squareColour, settings.rulerColour,
+                animateDrawRightAngle(page, pageX, pageY, q, p, strokeDuration(), t, settings.squareSize(),
+                                      settings.rulerBreadth(), settings.squareColour, settings.rulerColour,
                                       pencil, event);
             }
         }
@@ -205,10 +205,10 @@ Line makeTangent(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, co
         case kInstruments: {
             // The segment from the centre to p, its midpoint, three arcs of the circle on the
             // diameter (at the centre and at both points of contact), then the two tangents.
-            makeLine(page, pageX, pageY, z, p, styleArgument(defaultStyle()), int32_t(result.colour), 1,
+            makeLine(page, pageX, pageY, z, p, styleArgument(settings.lineStyle()), int32_t(result.colour), 1,
                      mode, event);
-            Point mark{n.x, n.y, settings.lineColour, int16_t(highHalf(settings.pointDefaults)),
-                       int16_t(lowHalf(settings.styleDefaults))};
+            Point mark{n.x, n.y, settings.lineColour, settings.pointSize(),
+                       settings.pointShape()};
             drawPointMark(page, mark);
             stage.show();
             stage.pauseIfQuiet();

@@ -23,7 +23,7 @@ Line makeLine(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p1, cons
             break;
         case kInstruments: {
             uint32_t flags = toolColour(settings.pencilColour, n.colour) | kStrokePencilAndRuler;
-            event = animateLine(page, pageX, pageY, p1, p2, n, strokeDuration(), pencilLength(),
+            event = animateLine(page, pageX, pageY, p1, p2, n, strokeDuration(), settings.pencilLength(),
                                 flags);
             stage.pauseIfQuiet();
             break;
@@ -61,17 +61,17 @@ Line makeLinePolar(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, 
             // The line these moves return is the same line drawn from another anchor; n is
             // what is drawn and returned.
             if (right) {
-                animateDrawRightAngle(page, pageX, pageY, l, p, strokeDuration(), n, squareSize(),
-                                      rulerWidth(), settings.squareColour, settings.rulerColour,
+                animateDrawRightAngle(page, pageX, pageY, l, p, strokeDuration(), n, settings.squareSize(),
+                                      settings.rulerBreadth(), settings.squareColour, settings.rulerColour,
                                       pencil, event);
             } else if (parallel) {
-                animateDrawParallel(page, pageX, pageY, l, p, strokeDuration(), n, squareSize(),
-                                    rulerWidth(), settings.squareColour, settings.rulerColour,
+                animateDrawParallel(page, pageX, pageY, l, p, strokeDuration(), n, settings.squareSize(),
+                                    settings.rulerBreadth(), settings.squareColour, settings.rulerColour,
                                     pencil, event);
             } else {
                 uint32_t protractor =
                     toolColour(settings.protractorColour, n.colour) | kStrokeShowTool;
-                animateProtractor(page, pageX, pageY, l, p, a, strokeDuration(), squareSize(), n,
+                animateProtractor(page, pageX, pageY, l, p, a, strokeDuration(), settings.squareSize(), n,
                                   protractor, event);
             }
             drawLineWhole(page, n);
@@ -116,7 +116,7 @@ Line makeStartLine(uint8_t* page, int32_t pageX, int32_t pageY, Point p, Point& 
             break;
         case kInstruments: {
             uint32_t flags = toolColour(settings.pencilColour, n.colour) | kStrokeMeasured;
-            event = startLine(page, pageX, pageY, p, q, n, strokeDuration(), pencilLength(), flags);
+            event = startLine(page, pageX, pageY, p, q, n, strokeDuration(), settings.pencilLength(), flags);
             stage.pauseIfQuiet();
             break;
         }

@@ -12,7 +12,7 @@
 #include "animation/input.h"
 #include "constructions/constructions.h"
 #include "drawing/draw.h"
-#include "drawing/settings.h"
+#include "base/settings.h"
 #include "geometry/geometry.h"
 
 namespace construct {
@@ -36,17 +36,14 @@ struct Stage {
 inline double radians(int32_t angle) { return angle * kRadiansPerAngleUnit; }
 inline double pixels(int32_t length) { return length / 65536.0; }
 
-inline int16_t defaultStyle() { return int16_t(highHalf(settings.styleDefaults)); }
-inline int16_t defaultWidth() { return int16_t(lowHalf(settings.lineWidth)); }
-
-inline int16_t resolveStyle(int32_t style) { return style == -1 ? defaultStyle() : int16_t(style); }
+inline int16_t resolveStyle(int32_t style) { return style == -1 ? settings.lineStyle() : int16_t(style); }
 // A resolved style handed on as an argument: its 16 bits, so that a solid 0xFFFF is not taken
 // for -1, the default.
 inline int32_t styleArgument(int16_t style) { return uint16_t(style); }
 inline uint32_t resolveColour(int32_t colour, uint32_t fallback) {
     return colour == -1 ? fallback : uint32_t(colour);
 }
-inline int16_t resolveWidth(int32_t width) { return width == -1 ? defaultWidth() : int16_t(width); }
+inline int16_t resolveWidth(int32_t width) { return width == -1 ? settings.penWidth() : int16_t(width); }
 
 // Gives a line the requested attributes, -1 standing for the defaults.
 inline void setAttributes(Line& line, int32_t style, int32_t colour, int32_t width,
@@ -63,9 +60,6 @@ inline uint32_t toolColour(uint32_t setting, uint32_t objectColour) {
 
 // One animated stroke lasts stepPause; pencil and compass share one length.
 inline double strokeDuration() { return float(settings.stepPause) / 1000.0f; }
-inline double pencilLength() { return lowHalf(settings.toolSizes); }
-inline double squareSize() { return highHalf(settings.toolSizes); }
-inline double rulerWidth() { return lowHalf(settings.rulerWidth); }
 
 // The small square marking a right angle between two lines.
 inline void rightAngleMark(const Stage& stage, const Line& first, const Line& second,
@@ -75,7 +69,7 @@ inline void rightAngleMark(const Stage& stage, const Line& first, const Line& se
 
 // A short auxiliary arc about `centre` through `through`, of the span in pointDefaults.
 inline Circle auxArc(const Point& centre, const Point& through, uint32_t colour) {
-    double span = radians(lowHalf(settings.pointDefaults));
+    double span = radians(settings.arcSpan());
     Circle arc = PLX_MAKEARC(&centre, &through, &span);
     arc.colour = colour;
     arc.width = 1;
@@ -86,7 +80,7 @@ inline Circle auxArc(const Point& centre, const Point& through, uint32_t colour)
 inline void compassIfQuiet(const Stage& stage, const Circle& arc, uint32_t compassFlags) {
     if (stage.quiet())
         stage.event = animateArc(stage.page, stage.pageX, stage.pageY, arc, strokeDuration(),
-                                 pencilLength(), compassFlags);
+                                 settings.pencilLength(), compassFlags);
 }
 
 inline Point midpoint(const Point& a, const Point& b) {

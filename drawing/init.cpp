@@ -4,7 +4,7 @@
 // first call and kept for the process. The compiler keeps its type names and messages, and the
 // runtime and host their texts, as constant data of their own, so there are no tables to fill.
 #include "drawing/fonts.h"
-#include "drawing/settings.h"
+#include "base/settings.h"
 #include "plexida.h"
 
 int32_t PLX_INIT(void) {

@@ -8,17 +8,13 @@
 #include <cmath>
 #include <utility>
 
-#include "drawing/settings.h"
+#include "base/settings.h"
 #include "geometry/geometry.h"
 #include "geometry/numeric.h"
 
 using geo::finite2;
 
 namespace {
-
-// The style and width that a new line gets: high half of styleDefaults, low half of lineWidth.
-int16_t defaultLineStyle() { return int16_t(highHalf(settings.styleDefaults)); }
-int16_t defaultLineWidth() { return int16_t(lowHalf(settings.lineWidth)); }
 
 // p moved by d along the vector (vx, vy) of length len > 0, with p's attributes. When len is
 // so small that d / len overflows, the vector is made a unit vector first.
@@ -37,8 +33,8 @@ Point moveAlong(const Point& p, double vx, double vy, double len, double d)
 
 Line polarLine(const Point& p, double a)
 {
-    Line l{p.x, p.y, 100.0 * std::cos(a), -100.0 * std::sin(a), p.colour, defaultLineStyle(),
-           defaultLineWidth()};
+    Line l{p.x, p.y, 100.0 * std::cos(a), -100.0 * std::sin(a), p.colour, settings.lineStyle(),
+           settings.penWidth()};
     return finite2(l.dx, l.dy) && finite2(l.x, l.y) ? l : undefinedLine();
 }
 
@@ -61,7 +57,7 @@ Line PLX_MAKELINE(const Point* p1, const Point* p2)
 {
     if (isUndefined(*p1) || isUndefined(*p2))
         return undefinedLine();
-    Line l{p1->x, p1->y, 0.0, 0.0, p1->colour, defaultLineStyle(), defaultLineWidth()};
+    Line l{p1->x, p1->y, 0.0, 0.0, p1->colour, settings.lineStyle(), settings.penWidth()};
     geo::directionBetween(p1->x, p1->y, p2->x, p2->y, l.dx, l.dy);
     return finite2(l.dx, l.dy) && finite2(l.x, l.y) ? l : undefinedLine();
 }

@@ -5,4 +5,4 @@
 #include "runtime/run_driver.h"
 
 #include "constructions/constructions.h"
-#include "drawing/settings.h"
+#include "base/settings.h"

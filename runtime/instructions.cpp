@@ -64,9 +64,6 @@ int32_t prepareCircle(Run& run, Frame& frame, int32_t index, bool hidden) {
     return prepareObject(run, frame, index, kCircleShown, hidden, !isUndefined(run.circle(index)));
 }
 
-int32_t viewX() { return viewOriginX(); }
-int32_t viewY() { return viewOriginY(); }
-
 // After a line or circle: the construction has shown its own steps; the page is shown unless
 // the procedure runs at FAST or nothing was drawn.
 void afterConstruction(Run& run, const Frame& frame, int32_t mode) {
@@ -87,9 +84,9 @@ int32_t angleUnits(double radians) {
 void finishPoint(Run& run, Frame& frame, int32_t index, bool hidden, int32_t style, int32_t colour,
                  int32_t width, int32_t rulerFrom) {
     Point& p = run.point(index);
-    p.shape = int16_t(orDefault(style, lowHalf(settings.styleDefaults)));
+    p.shape = int16_t(orDefault(style, settings.pointShape()));
     p.colour = uint32_t(orDefault(colour, int32_t(settings.lineColour)));
-    p.width = int16_t(orDefault(width, highHalf(settings.pointDefaults)));
+    p.width = int16_t(orDefault(width, settings.pointSize()));
     uint8_t& flags = run.flags(index);
     flags = hidden ? uint8_t(flags & ~kPointShown) : uint8_t(flags | kPointShown);
     if (hidden || isUndefined(p)) return;
@@ -106,9 +103,9 @@ void finishPoint(Run& run, Frame& frame, int32_t index, bool hidden, int32_t sty
     // SLOW: the pencil (and for a point measured from another, the ruler) shown, then removed.
     frame.snapshot.take(page);
     int32_t pencil = int32_t(settings.pencilColour) == -1 ? int32_t(shown.colour) : int32_t(settings.pencilColour);
-    drawPencil(page, shown, 1.0, double(lowHalf(settings.toolSizes)), uint32_t(pencil));
+    drawPencil(page, shown, 1.0, double(settings.pencilLength()), uint32_t(pencil));
     if (rulerFrom >= 0) {
-        drawRuler(page, run.point(rulerFrom), shown, 0, double(lowHalf(settings.rulerWidth)),
+        drawRuler(page, run.point(rulerFrom), shown, 0, double(settings.rulerBreadth()),
                   settings.rulerColour, 10);
     }
     showPage(run.page);
@@ -199,7 +196,7 @@ void lineByCoordinates(Run& run, Frame& frame, const int32_t* f, bool hidden) {
     int32_t mode = prepareLine(run, frame, l, hidden);
     Point a = at(fixedValue(f[1]), fixedValue(f[2]));
     Point b = at(fixedValue(f[3]), fixedValue(f[4]));
-    run.line(l) = makeLine(run.page.image, viewX(), viewY(), a, b, f[5], f[6], f[7], mode, frame.pendingEvent);
+    run.line(l) = makeLine(run.page.image, settings.viewX(), settings.viewY(), a, b, f[5], f[6], f[7], mode, frame.pendingEvent);
     afterConstruction(run, frame, mode);
 }
 
@@ -212,7 +209,7 @@ void linePolarByCoordinates(Run& run, Frame& frame, const int32_t* f, bool hidde
     horizontal.y = p.y;
     horizontal.dx = 100;
     horizontal.dy = 0;
-    run.line(l) = makeLinePolar(run.page.image, viewX(), viewY(), p, horizontal, f[3], f[4], f[5], f[6],
+    run.line(l) = makeLinePolar(run.page.image, settings.viewX(), settings.viewY(), p, horizontal, f[3], f[4], f[5], f[6],
                                 mode, frame.pendingEvent);
     afterConstruction(run, frame, mode);
 }
@@ -223,7 +220,7 @@ void circleByCoordinates(Run& run, Frame& frame, const int32_t* f, bool hidden) 
     double x = fixedValue(f[1]), y = fixedValue(f[2]);
     Point centre = at(x, y);
     Point through = at(x, y + fixedValue(f[3]));
-    run.circle(k) = makeCircleP(run.page.image, viewX(), viewY(), centre, through, f[4], f[5], f[6], f[7],
+    run.circle(k) = makeCircleP(run.page.image, settings.viewX(), settings.viewY(), centre, through, f[4], f[5], f[6], f[7],
                                 mode, frame.pendingEvent);
     afterConstruction(run, frame, mode);
 }
@@ -238,7 +235,7 @@ void moveCircleInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden
     int32_t end = angleUnits(old.endAngle);
     int32_t mode = prepareCircle(run, frame, k, hidden);
     Point through = at(centre.x, centre.y + old.radius);
-    run.circle(k) = makeCircleP(run.page.image, viewX(), viewY(), centre, through, colour, width, start, end,
+    run.circle(k) = makeCircleP(run.page.image, settings.viewX(), settings.viewY(), centre, through, colour, width, start, end,
                                 mode, frame.pendingEvent);
     afterConstruction(run, frame, mode);
 }
@@ -252,16 +249,16 @@ void lineFromObjects(Run& run, Frame& frame, int32_t opcode, const int32_t* f, b
     if (opcode == kOpBisector) {
         Line m = run.line(obj(frame, f[1], kTypeLine));
         Line n = run.line(obj(frame, f[2], kTypeLine));
-        result = makeBisector(page, viewX(), viewY(), m, n, f[3], f[4], f[5], mode, event);
+        result = makeBisector(page, settings.viewX(), settings.viewY(), m, n, f[3], f[4], f[5], mode, event);
     } else if (opcode == kOpLinePolarFrom) {
         Point p = run.point(obj(frame, f[1], kTypePoint));
         Line m = run.line(obj(frame, f[2], kTypeLine));
-        result = makeLinePolar(page, viewX(), viewY(), p, m, f[3], f[4], f[5], f[6], mode, event);
+        result = makeLinePolar(page, settings.viewX(), settings.viewY(), p, m, f[3], f[4], f[5], f[6], mode, event);
     } else {
         Point a = run.point(obj(frame, f[1], kTypePoint));
         Point b = run.point(obj(frame, f[2], kTypePoint));
-        result = opcode == kOpMidline ? makeMidLine(page, viewX(), viewY(), a, b, f[3], f[4], f[5], mode, event)
-                                      : makeLine(page, viewX(), viewY(), a, b, f[3], f[4], f[5], mode, event);
+        result = opcode == kOpMidline ? makeMidLine(page, settings.viewX(), settings.viewY(), a, b, f[3], f[4], f[5], mode, event)
+                                      : makeLine(page, settings.viewX(), settings.viewY(), a, b, f[3], f[4], f[5], mode, event);
     }
     run.line(l) = result;
     afterConstruction(run, frame, mode);
@@ -275,7 +272,7 @@ void tangentInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden) {
     Point p = run.point(obj(frame, f[2], kTypePoint));
     Circle k = run.circle(obj(frame, f[3], kTypeCircle));
     Line other = run.line(m);
-    Line result = makeTangent(run.page.image, viewX(), viewY(), p, k, other, f[4], f[5], f[6], mode,
+    Line result = makeTangent(run.page.image, settings.viewX(), settings.viewY(), p, k, other, f[4], f[5], f[6], mode,
                               frame.pendingEvent);
     run.line(m) = other;
     run.line(l) = result;
@@ -291,19 +288,19 @@ void circleFromObjects(Run& run, Frame& frame, int32_t opcode, const int32_t* f,
     if (opcode == kOpArcLines) {
         Line l = run.line(obj(frame, f[1], kTypeLine));
         Line m = run.line(obj(frame, f[2], kTypeLine));
-        result = makeArcLines(page, viewX(), viewY(), l, m, f[3], f[4], f[5], mode, event);
+        result = makeArcLines(page, settings.viewX(), settings.viewY(), l, m, f[3], f[4], f[5], mode, event);
     } else if (opcode == kOpCircleTangent) {
         Point a = run.point(obj(frame, f[1], kTypePoint));
         Line l = run.line(obj(frame, f[2], kTypeLine));
-        result = makeCircleTangent(page, viewX(), viewY(), a, l, f[3], f[4], f[5], f[6], mode, event);
+        result = makeCircleTangent(page, settings.viewX(), settings.viewY(), a, l, f[3], f[4], f[5], f[6], mode, event);
     } else {
         Point a = run.point(obj(frame, f[1], kTypePoint));
         Point b = run.point(obj(frame, f[2], kTypePoint));
         if (opcode == kOpArc) {
-            int32_t span = orDefault(f[3], lowHalf(settings.pointDefaults));
-            result = makeArc(page, viewX(), viewY(), a, b, f[4], f[5], span, mode, event);
+            int32_t span = orDefault(f[3], settings.arcSpan());
+            result = makeArc(page, settings.viewX(), settings.viewY(), a, b, f[4], f[5], span, mode, event);
         } else {
-            result = makeCircleP(page, viewX(), viewY(), a, b, f[3], f[4], f[5], f[6], mode, event);
+            result = makeCircleP(page, settings.viewX(), settings.viewY(), a, b, f[3], f[4], f[5], f[6], mode, event);
         }
     }
     run.circle(k) = result;
@@ -318,7 +315,7 @@ void startLineInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden)
     flags = hidden ? uint8_t(flags & ~kPointShown) : uint8_t(flags | kPointShown);
     Point a = run.point(obj(frame, f[2], kTypePoint));
     Point end = run.point(p);
-    Line result = makeStartLine(run.page.image, viewX(), viewY(), a, end, f[3], f[4], f[5], f[6], f[7], mode,
+    Line result = makeStartLine(run.page.image, settings.viewX(), settings.viewY(), a, end, f[3], f[4], f[5], f[6], f[7], mode,
                                 frame.pendingEvent);
     run.point(p) = end;
     run.line(l) = result;

@@ -171,7 +171,7 @@ Flow interactionFast(Run& run, Frame& frame) {
         frame.entryImage.restore(run.page.image);
         if (frame.snapshot.valid()) {
             drawPointMark(frame.snapshot.image(), run.point(entry.point));
-            frame.snapshot.showAt(viewOriginX(), viewOriginY());
+            frame.snapshot.showAt(settings.viewX(), settings.viewY());
         }
     }
     frame.entryImage.restore(run.page.image);
@@ -255,7 +255,7 @@ void applyStep(Run& run, Frame& frame, StepEntry& step) {
     Point through = centre;
     through.y = centre.y + k.radius;
     int32_t mode = circleDrawingMode(run, frame, step.object);
-    run.circle(step.object) = makeCircleP(run.page.image, viewOriginX(), viewOriginY(), centre, through,
+    run.circle(step.object) = makeCircleP(run.page.image, settings.viewX(), settings.viewY(), centre, through,
                                           int32_t(k.colour), k.width, angleUnits(k.startAngle),
                                           angleUnits(k.endAngle), mode, frame.pendingEvent);
 }

@@ -13,7 +13,7 @@
 #include "animation/input.h"
 #include "drawing/fonts.h"
 #include "drawing/raster.h"
-#include "drawing/settings.h"
+#include "base/settings.h"
 #include "drawing/text.h"
 #include "platform/display.h"
 
@@ -106,12 +106,9 @@ size_t pageCopyBytes(int width, int height) {
 
 // ---- The view and the window ------------------------------------------------------------------
 
-int32_t viewOriginX() { return int16_t(uint32_t(settings.viewOrigin) & 0xFFFF); }
-int32_t viewOriginY() { return int16_t(uint32_t(settings.viewOrigin) >> 16); }
-
 void showPage(const Page& page) {
     if (!page.windowOpen()) return;
-    presentPage(page.image, viewOriginX(), viewOriginY());
+    presentPage(page.image, settings.viewX(), settings.viewY());
 }
 
 bool openScreen(Page& page, int width, int height, uint32_t paper) {
@@ -119,9 +116,9 @@ bool openScreen(Page& page, int width, int height, uint32_t paper) {
     int w = 0, h = 0, bits = 0;
     displayInfo(w, h, bits);
     page.screenDepth = 16;
-    int viewW = w - viewOriginX();
-    int viewH = h - viewOriginY() - kBarHeight;
-    settings.viewSize = int32_t((uint32_t(viewW) & 0xFFFF) | (uint32_t(viewH) << 16));
+    int viewW = w - settings.viewX();
+    int viewH = h - settings.viewY() - kBarHeight;
+    settings.setViewSize(viewW, viewH);
     uint8_t* image = createImage(viewW, viewH, 2);
     if (image != nullptr) {
         drawLine(image, 0, 0, viewW - 1, viewH - 1, paper, LineKind::FilledBox);
@@ -160,7 +157,7 @@ void drawControlBar(bool stopped) {
     int w = 0, h = 0, bits = 0;
     displayInfo(w, h, bits);
     int top = h - kBarHeight;
-    int rightEdge = viewOriginX() + lowHalf(settings.viewSize);
+    int rightEdge = settings.viewX() + settings.viewWidth();
     if (rightEdge >= kBarWidth + 1) fillScreenBox(kBarWidth, top, rightEdge - 1, h - 1, settings.paperColour);
     fillScreenBox(0, top, kBarWidth - 1, h - 1, settings.menuColour);
     uint32_t light = settings.menuColour + kBevel;

@@ -74,10 +74,6 @@ private:
 // Byte size of a copy of a page of this size at 2 bytes per pixel, header included.
 size_t pageCopyBytes(int width, int height);
 
-// The view origin and view size of the settings, unpacked (x or width low, y or height high).
-int32_t viewOriginX();
-int32_t viewOriginY();
-
 // Copies the page opaquely to the screen at the view origin (showPage).
 void showPage(const Page& page);
 

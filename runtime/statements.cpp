@@ -18,10 +18,6 @@ namespace {
 
 constexpr int32_t kAbsent = -1;
 
-int32_t packHalves(int32_t low, int32_t high) {
-    return int32_t((uint32_t(low) & 0xFFFF) | (uint32_t(high) << 16));
-}
-
 void screenSize(int& w, int& h) {
     int bits = 0;
     displayInfo(w, h, bits);
@@ -73,11 +69,11 @@ Flow windowStatement(Run& run, Frame& frame, const int32_t* f) {
     }
     int sw = 0, sh = 0;
     screenSize(sw, sh);
-    w = std::min(w, sw - viewOriginX());
-    h = std::min(h, sh - viewOriginY() - kBarHeight);
+    w = std::min(w, sw - settings.viewX());
+    h = std::min(h, sh - settings.viewY() - kBarHeight);
     uint8_t* image = w >= 1 && h >= 1 ? createImage(w, h, 2) : nullptr;
     if (image == nullptr) return Flow::next();
-    settings.viewSize = packHalves(w, h);
+    settings.setViewSize(w, h);
     fillImage(image, settings.paperColour);  // a page larger than the old one shows paper beyond it
     if (!opened && frame.snapshot.valid()) {
         blit(image, 0, 0, frame.snapshot.image(), BlitMode::Copy);  // the old picture, where it fits
@@ -93,8 +89,8 @@ Flow textStatement(Run& run, Frame& frame, const int32_t* f) {
     ensureWindow(run, frame);
     uint32_t ink = f[1] < 0 ? settings.textColour : uint32_t(f[1]);
     uint32_t back = f[2] == kAbsent ? targetMaskColour(run.page.image) : uint32_t(f[2]);
-    int x = int(uint32_t(settings.textFrom) & 0xFFFF), y = int(uint32_t(settings.textFrom) >> 16);
-    int w = int(uint32_t(settings.textTo) & 0xFFFF), h = int(uint32_t(settings.textTo) >> 16);
+    int x = settings.textX(), y = settings.textY();
+    int w = settings.textWidth(), h = settings.textHeight();
     int sw = 0, sh = 0;
     screenSize(sw, sh);
     w = std::min(w, sw - x);  // a box reaching beyond the screen is cut at its edges
@@ -143,8 +139,7 @@ Flow executeDisplayStatement(Run& run, Frame& frame, int32_t opcode, const int32
     case kOpScreen: return screenStatement(run, frame, f);
     case kOpWindow: return windowStatement(run, frame, f);
     case kOpTextWindow:
-        settings.textFrom = int32_t(uint32_t(f[1]) | (uint32_t(f[2]) << 16));
-        settings.textTo = int32_t(uint32_t(f[3]) | (uint32_t(f[4]) << 16));
+        settings.setTextBox(f[1], f[2], f[3], f[4]);
         break;
     case kOpText: return textStatement(run, frame, f);
     case kOpTitle: displaySetTitle(run.name(kTypeLiteralString, targetOf(f[0])) + " - Plexida"); break;

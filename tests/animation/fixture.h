@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "drawing/raster.h"
-#include "drawing/settings.h"
+#include "base/settings.h"
 #include "platform/display.h"
 
 namespace plxtest {

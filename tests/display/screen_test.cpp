@@ -5,7 +5,7 @@
 #include <string>
 
 #include "drawing/raster.h"
-#include "drawing/settings.h"
+#include "base/settings.h"
 #include "platform/display.h"
 #include "plexida.h"
 

@@ -9,7 +9,7 @@
 
 #include "drawing/fonts.h"
 #include "drawing/raster.h"
-#include "drawing/settings.h"
+#include "base/settings.h"
 #include "drawing/text.h"
 #include "pictures.h"
 #include "plexida.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/settings.h"
+#include "base/settings.h"
 #include "geometry/geometry.h"
 
 inline Point pt(double x, double y, uint32_t colour = 0, int16_t width = 0, int16_t shape = 0)

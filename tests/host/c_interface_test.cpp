@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/settings.h"
+#include "base/settings.h"
 #include "host_fixture.h"
 #include "include/plexida.h"
 

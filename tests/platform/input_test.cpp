@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "animation/input.h"
-#include "drawing/settings.h"
+#include "base/settings.h"
 #include "platform/display.h"
 
 namespace {

@@ -18,7 +18,7 @@
 
 #include "animation/input.h"
 #include "drawing/fonts.h"
-#include "drawing/settings.h"
+#include "base/settings.h"
 #include "platform/display.h"
 #include "plexida.h"
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/halves.h"
+#include "base/halves.h"
 
 struct Settings {
     float frameSeconds = 0.05f;          // frame period of every animation, seconds (frameMillis / 1000)
@@ -40,6 +40,31 @@ struct Settings {
     uint32_t menuTextColour = 0;
     uint32_t menuSelColour = 0x000080;
     uint32_t menuSelTextColour = 0xFFFFFF;
+
+    // The packed fields by name; nothing else splits them.
+    int16_t lineStyle() const { return int16_t(highHalf(styleDefaults)); }  // of a new line
+    int16_t pointShape() const { return int16_t(lowHalf(styleDefaults)); }  // of a new point
+    int16_t penWidth() const { return int16_t(lowHalf(lineWidth)); }        // of a new line or circle
+    int16_t pointSize() const { return int16_t(highHalf(pointDefaults)); }
+    int32_t arcSpan() const { return lowHalf(pointDefaults); }              // 1/256 degree
+    int32_t pencilLength() const { return lowHalf(toolSizes); }
+    int32_t squareSize() const { return highHalf(toolSizes); }
+    int32_t rulerBreadth() const { return lowHalf(rulerWidth); }
+    int32_t viewX() const { return lowHalf(viewOrigin); }
+    int32_t viewY() const { return highHalf(viewOrigin); }
+    int32_t viewWidth() const { return lowHalf(viewSize); }
+    int32_t viewHeight() const { return highHalf(viewSize); }
+    void setViewSize(int32_t width, int32_t height) { viewSize = packHalves(width, height); }
+    // The text box reads its halves unsigned.
+    int32_t textX() const { return lowUnsigned(textFrom); }
+    int32_t textY() const { return highUnsigned(textFrom); }
+    int32_t textWidth() const { return lowUnsigned(textTo); }
+    int32_t textHeight() const { return highUnsigned(textTo); }
+    // Stored as given: x and width are not cut to 16 bits, so a negative one fills the high half.
+    void setTextBox(int32_t x, int32_t y, int32_t width, int32_t height) {
+        textFrom = int32_t(uint32_t(x) | (uint32_t(y) << 16));
+        textTo = int32_t(uint32_t(width) | (uint32_t(height) << 16));
+    }
 };
 
 // The global settings record.

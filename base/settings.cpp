@@ -1,5 +1,5 @@
 // settings.cpp - the global drawing settings and their defaults.
-#include "drawing/settings.h"
+#include "base/settings.h"
 
 Settings settings;
 
