@@ -4,10 +4,14 @@
 // the shell sees it) when the user cancels the chooser; with --check or --dump 0 when the
 // script compiles and 1 when it does not; 2 for a command line that cannot be used (also
 // display options the display cannot honour, such as an unreadable --input file).
+#include <unistd.h>
+
+#include <cstring>
 #include <iostream>
 
 #include "host/host.h"
 #include "include/plexida.h"
+#include "runtime/page.h"
 #include "runtime/run_driver.h"
 
 #ifndef PLX_VERSION
@@ -41,6 +45,20 @@ int dumpScriptFile(const std::string& path, Console& console) {
     return 0;
 }
 
+// --record: the recording is ready before the run, or the run does not start.
+bool startRecording(const HostOptions& options, Console& console) {
+    if (options.record.path.empty()) return true;
+    RecordOptions record = options.record;
+    record.cropBottom = options.recordBar ? 0 : kBarHeight;
+    // The progress line is for a person watching a headless run, not for a log.
+    record.progress = std::strcmp(displayBackendName(), "headless") == 0 && isatty(STDERR_FILENO);
+    std::string error;
+    if (recordStart(record, error)) return true;
+    console.err << "plexida: " << error << '\n';
+    displayShutdown();
+    return false;
+}
+
 int runModes(const HostOptions& options, const std::string& path, Console& console) {
     if (options.mode == HostMode::Check) return checkScriptFile(path, console);
     if (options.mode == HostMode::Dump) return dumpScriptFile(path, console);
@@ -50,9 +68,11 @@ int runModes(const HostOptions& options, const std::string& path, Console& conso
         console.err << "plexida: " << error << '\n';
         return kUsageStatus;
     }
+    if (!startRecording(options, console)) return kUsageStatus;
     std::vector<int32_t> codes(1), lines(1);
     runScriptFile(path, codes, lines, console, runScript);
-    // A snapshot or frame file that could not be written has no one else to tell.
+    recordCancel();  // a run that never left the screen (compilation errors) records nothing
+    // A snapshot, frame or recording that could not be written has no one else to tell.
     std::string displayError = displayLastError();
     if (!displayError.empty()) console.err << "plexida: " << displayError << '\n';
     displayShutdown();  // the window stays until the user has read what went wrong

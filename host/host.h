@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "record/record.h"
 
 // ---- Console ---------------------------------------------------------------------------------
 
@@ -39,13 +40,16 @@ struct HostOptions {
     HostMode mode = HostMode::Run;
     std::string script;        // empty: ask for one
     BackendOptions backend;
+    RecordOptions record;      // path empty: no recording
+    bool recordBar = false;    // keep the control bar in the recording
 };
 
 // Exit status for a command line that cannot be used.
 constexpr int kUsageStatus = 2;
 
 // Reads the arguments after the program name. Returns 0, or kUsageStatus with a one-line
-// message in `error` (unknown option, missing or bad value, more than one script).
+// message in `error` (unknown option, missing or bad value, more than one script, a --record
+// file whose name ends in none of .gif, .mp4, .webm).
 int parseOptions(const std::vector<std::string>& args, HostOptions& options, std::string& error);
 
 extern const char* const kUsageLine;

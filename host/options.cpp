@@ -11,7 +11,8 @@
 
 const char* const kUsageLine =
     "usage: plexida [--check | --dump] [--headless] [--input FILE] [--max-time S] "
-    "[--snapshot FILE.png] [--frames DIR] [--scale N] [script]";
+    "[--snapshot FILE.png] [--frames DIR] [--record FILE] [--record-scale N] [--record-bar] "
+    "[--scale N] [script]";
 
 const char* const kHelpText =
     "Runs a Plexida geometry lesson. Without a script it asks for one.\n"
@@ -23,6 +24,10 @@ const char* const kHelpText =
     "  --max-time S       headless: end the run after S seconds of virtual time\n"
     "  --snapshot FILE    write the screen as the lesson leaves it as a PNG file\n"
     "  --frames DIR       write every shown frame as a PNG file into DIR\n"
+    "  --record FILE      record the lesson as it is shown: FILE.gif, FILE.mp4 (H.264) or\n"
+    "                     FILE.webm (VP9); headless or in the window\n"
+    "  --record-scale N   enlarge the recording N times, pixels kept sharp (1 to 8)\n"
+    "  --record-bar       keep the control bar in the recording\n"
     "  --scale N          show the window N times enlarged (1 to 8)\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
@@ -44,7 +49,8 @@ constexpr OptionRow kOptionRows[] = {
     {"--version", OptionKind::Flag},   {"--headless", OptionKind::Flag},
     {"--input", OptionKind::Value},    {"--max-time", OptionKind::Value},
     {"--snapshot", OptionKind::Value}, {"--frames", OptionKind::Value},
-    {"--scale", OptionKind::Value},
+    {"--scale", OptionKind::Value},    {"--record", OptionKind::Value},
+    {"--record-scale", OptionKind::Value}, {"--record-bar", OptionKind::Flag},
 };
 
 const OptionRow* findOption(const std::string& name) {
@@ -90,6 +96,18 @@ bool applyValue(const std::string& name, const std::string& value, HostOptions& 
         error = "--max-time needs a number of seconds greater than 0, not '" + value + "'";
         return false;
     }
+    if (name == "--record") {
+        options.record.path = value;
+        if (recordFormatOf(value) == RecordFormat::Unknown) {
+            error = "--record needs a file ending in .gif, .mp4 or .webm, not '" + value + "'";
+            return false;
+        }
+    }
+    if (name == "--record-scale" && !parseInt(value, 1, kMaxRecordScale, options.record.scale)) {
+        error = "--record-scale needs a whole number from 1 to " + std::to_string(kMaxRecordScale) +
+                ", not '" + value + "'";
+        return false;
+    }
     if (name == "--scale" && !parseInt(value, 1, kMaxScale, b.scale)) {
         error = "--scale needs a whole number from 1 to " + std::to_string(kMaxScale) +
                 ", not '" + value + "'";
@@ -105,6 +123,7 @@ void applyFlag(const std::string& name, HostOptions& options, bool& help, bool& 
     if (name == "--check") check = true;
     if (name == "--dump") dump = true;
     if (name == "--headless") options.backend.headless = true;
+    if (name == "--record-bar") options.recordBar = true;
 }
 
 }  // namespace

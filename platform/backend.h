@@ -45,9 +45,3 @@ bool headlessFeedEvents(const std::string& text, const std::string& source, std:
 // Writes 5-6-5 pixels as an 8-bit RGB PNG (bit replication, so 0xF800 is pure red).
 bool writePng565(const std::string& path, const uint16_t* pixels, int width, int height,
                  std::string& error);
-
-// Expands a 5-6-5 pixel to 0x00RRGGBB by bit replication (0xFFFF gives 0xFFFFFF).
-inline uint32_t expand565(uint16_t p) {
-    uint32_t r = p >> 11 & 31, g = p >> 5 & 63, b = p & 31;
-    return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
-}

@@ -24,6 +24,7 @@ bool quit = false;
 int frameCount = 0;
 std::vector<uint8_t> lastFrame;
 DisplayFrameHook frameHook = nullptr;
+const DisplayRecorder* recorder = nullptr;
 void* frameHookUser = nullptr;
 std::string lastError;
 std::string title;
@@ -166,6 +167,7 @@ void displayPresentIfDirty() {
     active->present(screenPixels(), screenWidth, screenHeight);
     if (active == &headlessBackend) lastFrame = screen;
     if (frameHook) frameHook(screen.data(), active->timer(), frameHookUser);
+    if (recorder) recorder->frame(screenPixels(), screenWidth, screenHeight, active->timer());
 }
 
 void displayPresent() { displayPresentIfDirty(); }
@@ -229,6 +231,9 @@ bool displaySavePng(const std::string& path) {
 
 bool displayTakeSnapshot() {
     displayPresentIfDirty();
+    std::string recordError;
+    if (recorder && active && !recorder->end(active->timer(), recordError))
+        displaySetLastError(recordError);
     if (currentOptions.snapshotPath.empty()) return true;
     if (screen.empty()) {
         lastError = "no screen to write to " + currentOptions.snapshotPath;
@@ -269,6 +274,8 @@ bool displayFeedEvents(const std::string& events, std::string& error) {
 int displayFrameCount() { return frameCount; }
 
 const std::vector<uint8_t>& displayLastFrame() { return lastFrame; }
+
+void displaySetRecorder(const DisplayRecorder* output) { recorder = output; }
 
 void displaySetFrameHook(DisplayFrameHook hook, void* user) {
     frameHook = hook;

@@ -73,6 +73,13 @@ void displayMarkDirty();
 // do this themselves).
 void displayPresent();
 
+// The colour a framebuffer pixel shows as 0x00RRGGBB: each 5-6-5 channel widened by bit
+// replication (0xFFFF gives 0xFFFFFF, 0xF800 pure red). Window, PNG files and recordings agree.
+inline uint32_t expand565(uint16_t p) {
+    uint32_t r = p >> 11 & 31, g = p >> 5 & 63, b = p & 31;
+    return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+}
+
 // Width, height and bits per pixel of the window; all 0 when none is open.
 void displayInfo(int& width, int& height, int& bitsPerPixel);
 
@@ -127,6 +134,17 @@ bool displayTakeSnapshot();
 // The last failure of the display that had no caller to report to (a snapshot or frame that
 // could not be written), or "".
 std::string displayLastError();
+
+// ---- The recorder ----------------------------------------------------------------------------
+// An output fed with the frames the screen shows (the --record recorder): `frame` sees every
+// presented frame (5-6-5 rows, no header) with the timer value; `end` is called once, from
+// displayTakeSnapshot, as the run leaves the screen, and a false return with its message is
+// kept as displayLastError(). nullptr removes it; it survives reconfiguration.
+struct DisplayRecorder {
+    void (*frame)(const uint16_t* pixels, int width, int height, double seconds);
+    bool (*end)(double seconds, std::string& error);
+};
+void displaySetRecorder(const DisplayRecorder* recorder);
 
 // ---- Test support --------------------------------------------------------------------------
 // Restarts on the headless backend: virtual time 0, no window, no quit state, frame count 0,

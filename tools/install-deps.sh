@@ -8,6 +8,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core
+  libgif-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   libx11-dev xvfb xdotool x11-apps
   python3
 )
