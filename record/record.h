@@ -12,7 +12,10 @@
 //    within 10 ms. The file loops; its last picture stays at least 3 seconds.
 //  - Video (.mp4 H.264, .webm VP9, through FFmpeg's libraries loaded when first needed):
 //    20 frames a second, constant, yuv420p BT.709 limited range, even dimensions (an odd side
-//    repeats its last row or column); frame k shows the picture on screen at k / 20 s.
+//    repeats its last row or column); frame k shows the picture on screen at k / 20 s (times
+//    rounded to the nearest frame). H.264 at CRF 16 (preset medium, tuned for animation), VP9
+//    at CRF 20 with no bitrate cap: quality-led rates, so one-pixel lines and small labels
+//    stay sharp while still pictures cost next to nothing.
 // The recording keeps the size of the first frame without the control bar (unless asked), each
 // side multiplied by the scale (nearest neighbour); a later frame of another size is placed at
 // the top left, cut or padded with black. The file is written under no name beside the target
