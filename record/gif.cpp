@@ -73,6 +73,8 @@ struct GifWriter {
     GifFileType* gif = nullptr;
     int width = 0, height = 0, scale = 1;
     std::vector<uint32_t> shown;          // what a decoder shows now, 0x00RRGGBB
+    std::vector<uint16_t> shown565;       // the same as 5-6-5 pixels while colours are exact
+    bool anyShown = false;
     std::vector<int16_t> indexOf565;      // global index of each 5-6-5 colour, -1 none yet
     std::array<uint32_t, 256> colours{};  // the global table, 0x00RRGGBB
     int colourCount = 0;
@@ -111,6 +113,23 @@ uint32_t targetColour(const GifWriter* w, uint16_t p) {
 // The smallest rectangle holding every pixel whose colour differs from what is shown.
 Rect changedRect(const GifWriter* w, const uint16_t* picture) {
     Rect r{w->width, w->height, -1, -1};
+    if (!w->anyShown) return Rect{0, 0, w->width - 1, w->height - 1};
+    if (!w->fixed) {
+        // Exact colours: a pixel changed when its 5-6-5 value did; whole rows compare at once.
+        for (int y = 0; y < w->height; ++y) {
+            const uint16_t* a = picture + size_t(y) * w->width;
+            const uint16_t* b = w->shown565.data() + size_t(y) * w->width;
+            if (std::memcmp(a, b, size_t(w->width) * 2) == 0) continue;
+            int first = 0, last = w->width - 1;
+            while (a[first] == b[first]) ++first;
+            while (a[last] == b[last]) --last;
+            r.left = std::min(r.left, first);
+            r.right = std::max(r.right, last);
+            r.top = std::min(r.top, y);
+            r.bottom = y;
+        }
+        return r;
+    }
     for (int y = 0; y < w->height; ++y) {
         const uint16_t* source = picture + size_t(y) * w->width;
         const uint32_t* shown = w->shown.data() + size_t(y) * w->width;
@@ -183,15 +202,26 @@ bool putRect(GifWriter* w, const uint16_t* picture, const Rect& r) {
                          rh * w->scale, false, local.get()) != GIF_OK)
         return failWith(w, "cannot encode the GIF frame");
     w->row.resize(size_t(rw) * w->scale);
+    bool canSeeThrough = seeThrough != NO_TRANSPARENT_COLOR;
     for (int y = r.top; y <= r.bottom; ++y) {
         const uint16_t* source = picture + size_t(y) * w->width;
         uint32_t* shown = w->shown.data() + size_t(y) * w->width;
-        for (int x = r.left; x <= r.right; ++x) {
-            uint32_t colour = targetColour(w, source[x]);
-            int index = w->fixed ? fixedPalette().indexOf565[source[x]] : w->indexOf565[source[x]];
-            if (colour == shown[x] && seeThrough != NO_TRANSPARENT_COLOR) index = seeThrough;
-            shown[x] = colour;
-            std::fill_n(w->row.begin() + (x - r.left) * w->scale, w->scale, uint8_t(index));
+        uint16_t* shown565 = w->shown565.data() + size_t(y) * w->width;
+        uint8_t* out = w->row.data();
+        for (int x = r.left; x <= r.right; ++x, out += w->scale) {
+            uint16_t p = source[x];
+            int index;
+            if (!w->fixed) {
+                index = w->anyShown && p == shown565[x] && canSeeThrough ? seeThrough : w->indexOf565[p];
+                shown565[x] = p;
+                shown[x] = expand565(p);
+            } else {
+                uint32_t colour = targetColour(w, p);
+                index = colour == shown[x] && canSeeThrough ? seeThrough : fixedPalette().indexOf565[p];
+                shown[x] = colour;
+            }
+            if (w->scale == 1) *out = uint8_t(index);
+            else std::memset(out, index, size_t(w->scale));
         }
         for (int copy = 0; copy < w->scale; ++copy)
             if (EGifPutLine(w->gif, w->row.data(), int(w->row.size())) != GIF_OK)
@@ -239,6 +269,7 @@ bool putFrame(GifWriter* w, const uint16_t* picture, int64_t slot) {
     }
     if (!releaseHeldFor(w, (slot - w->heldSlot) * (kGifSlotMs / 10))) return false;
     if (!putRect(w, picture, r)) return false;
+    w->anyShown = true;
     w->holding = true;
     w->heldSlot = slot;
     ++w->framesStored;
@@ -262,6 +293,7 @@ GifWriter* gifBegin(OutputFile& out, int width, int height, int scale, std::stri
     w->height = height;
     w->scale = scale;
     w->shown.assign(size_t(width) * height, kNothingShown);
+    w->shown565.assign(size_t(width) * height, 0);
     w->indexOf565.assign(65536, -1);
     int code = 0;
     w->gif = EGifOpen(w.get(), collectBytes, &code);
