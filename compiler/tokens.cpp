@@ -6,9 +6,12 @@
 // traps: overflow gives an infinity, which the encoders then reject as out of range.
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <clocale>
+#include <locale.h>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "compiler/internal.h"
 
@@ -251,13 +254,14 @@ static double decimalValue(std::string_view s) {
         }
     }
     if (firstSignificant == std::string_view::npos) return negative ? -0.0 : 0.0;
-    std::string_view span = s.substr(start, end - start);
-    if (span[0] == '+') span.remove_prefix(1);
-    double value = 0;
-    auto [ptr, ec] = std::from_chars(span.data(), span.data() + span.size(), value,
-                                     std::chars_format::general);
-    (void)ptr;
-    if (ec == std::errc::result_out_of_range) {
+    // The digits, point and exponent (without the sign) read with correct rounding, whatever
+    // locale a program that calls us has set. An overflow gives an infinity and an underflow 0,
+    // as the decimal magnitude says; subnormal results are kept.
+    std::string span(s.substr(start, end - start));
+    if (span[0] == '+') span.erase(0, 1);
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(0));
+    double value = cLocale ? strtod_l(span.c_str(), nullptr, cLocale) : std::strtod(span.c_str(), nullptr);
+    if (value == 0 || std::isinf(value)) {
         // Decimal magnitude: digits before the point from the first significant one.
         size_t intEnd = point == std::string_view::npos ? mantissaEnd : point;
         long long magnitude = firstSignificant < intEnd

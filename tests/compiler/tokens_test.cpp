@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "compiler/internal.h"
 #include "include/plexida.h"
@@ -65,6 +66,31 @@ TEST(Numbers, DecimalHexOctalBinaryAndNothing) {
     EXPECT_EQ(plxc::numberValue(std::string(400, '9')), HUGE_VAL);
     EXPECT_EQ(plxc::numberValue("0." + std::string(400, '0') + "1"), 0);
     EXPECT_EQ(plxc::numberValue("&H" + std::string(400, 'F')), HUGE_VAL);
+}
+
+// Decimal literals are read with correct rounding (the compiler's own reading of the same
+// literal is the reference), subnormal results included; only a result of 0 or infinity
+// counts as out of range.
+TEST(Numbers, DecimalsRoundCorrectlyToTheNearestDouble) {
+    const std::pair<const char*, double> cases[] = {
+        {"0.1", 0.1},
+        {"2.2250738585072011e-308", 2.2250738585072011e-308},
+        {"2.2250738585072014e-308", 2.2250738585072014e-308},
+        {"1e-310", 1e-310},
+        {"4.9e-324", 4.9e-324},
+        {"3e-324", 3e-324},
+        {"2e-324", 0},
+        {"1.7976931348623157e308", 1.7976931348623157e308},
+        {"9007199254740993", 9007199254740993.0},
+        {"123456789012345678901234567890", 123456789012345678901234567890.0},
+        {"0.30000000000000004", 0.30000000000000004},
+        {"7.3177701707893310e+15", 7.3177701707893310e+15},
+    };
+    for (auto [text, value] : cases) {
+        double got = plxc::numberValue(text);
+        EXPECT_EQ(std::memcmp(&got, &value, sizeof got), 0) << text << " read as " << got;
+    }
+    EXPECT_EQ(plxc::numberValue("1.7976931348623159e308"), HUGE_VAL);
 }
 
 TEST(Numbers, RoundingSendsHalvesToEven) {
