@@ -2,7 +2,8 @@
 //
 // A backend shows the framebuffer and brings input and time; the framebuffer itself, the
 // dirty flag and the quit state belong to display.cpp. A backend is a plain table of function
-// pointers, one instance per kind (SDL2 window, headless run), chosen by displayConfigure.
+// pointers, one instance per kind (SDL2 window, headless run, web page), chosen by
+// displayConfigure.
 #pragma once
 
 #include <cstdint>
@@ -28,10 +29,16 @@ struct Backend {
     void (*flushKeys)();
     double (*timer)();
     void (*sleep)(int milliseconds);
+    // Passes on text the lesson writes for the user (the page reads it to a screen reader);
+    // nullptr for backends that have no use for it.
+    void (*announce)(const std::string& text);
 };
 
 extern const Backend sdlBackend;
 extern const Backend headlessBackend;
+#ifdef __EMSCRIPTEN__
+extern const Backend browserBackend;  // the window of the WebAssembly build
+#endif
 
 // Hooks of display.cpp that the backends call.
 void displayRequestQuit();               // the window was closed or the time limit passed

@@ -23,6 +23,7 @@ bool dirty = false;
 bool quit = false;
 int frameCount = 0;
 std::vector<uint8_t> lastFrame;
+std::vector<uint8_t> snapshotImage;
 DisplayFrameHook frameHook = nullptr;
 const DisplayRecorder* recorder = nullptr;
 void* frameHookUser = nullptr;
@@ -49,6 +50,7 @@ void stopActive() {
     quit = false;
     frameCount = 0;
     lastFrame.clear();
+    snapshotImage.clear();
     lastError.clear();
 }
 
@@ -57,9 +59,14 @@ bool startBackend(const BackendOptions& options, std::string& error) {
     stopActive();
     currentOptions = options;
     if (!options.headless) {
-        std::string sdlError;
-        if (sdlBackend.start(options, sdlError)) {
-            active = &sdlBackend;
+#ifdef __EMSCRIPTEN__
+        const Backend& window = browserBackend;  // the web page is the window
+#else
+        const Backend& window = sdlBackend;
+#endif
+        std::string windowError;
+        if (window.start(options, windowError)) {
+            active = &window;
             return true;
         }
     }
@@ -160,6 +167,10 @@ void displaySetIcon(const uint8_t* image) {
     if (active && !screen.empty()) active->setIcon(icon.data(), iconWidth, iconHeight);
 }
 
+void displayAnnounce(const std::string& text) {
+    if (active && active->announce) active->announce(text);
+}
+
 void displayPresentIfDirty() {
     if (!dirty || screen.empty() || !active) return;
     dirty = false;
@@ -231,6 +242,7 @@ bool displaySavePng(const std::string& path) {
 
 bool displayTakeSnapshot() {
     displayPresentIfDirty();
+    snapshotImage = screen;
     std::string recordError;
     if (recorder && active && !recorder->end(active->timer(), recordError))
         displaySetLastError(recordError);
@@ -245,6 +257,8 @@ bool displayTakeSnapshot() {
     lastError = error;
     return false;
 }
+
+const std::vector<uint8_t>& displaySnapshotImage() { return snapshotImage; }
 
 std::string displayLastError() { return lastError; }
 

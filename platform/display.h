@@ -84,6 +84,9 @@ inline uint32_t expand565(uint16_t p) {
 void displayInfo(int& width, int& height, int& bitsPerPixel);
 
 void displaySetTitle(const std::string& title);
+// Passes on text the lesson writes on the screen (TEXT), so the web page can have a screen
+// reader speak it; the window and the headless run ignore it.
+void displayAnnounce(const std::string& text);
 // Gives the window the application icon: an image of 4 bytes per pixel (0x00RRGGBB) whose
 // pixels of the mask colour 0xFF00FF are see-through (alpha 0) in the window manager's icon.
 void displaySetIcon(const uint8_t* image);
@@ -131,6 +134,9 @@ bool displaySavePng(const std::string& path);
 // Called once as the run leaves the screen: shows the last changes and writes the snapshot when
 // one was asked for. False (with displayLastError()) when the snapshot could not be written.
 bool displayTakeSnapshot();
+// The framebuffer image (with its header) as displayTakeSnapshot last saw it, whether or not a
+// file was asked for; empty before that (the web page shows it again when a lesson has ended).
+const std::vector<uint8_t>& displaySnapshotImage();
 // The last failure of the display that had no caller to report to (a snapshot or frame that
 // could not be written), or "".
 std::string displayLastError();

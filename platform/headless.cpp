@@ -317,5 +317,5 @@ bool headlessFeedEvents(const std::string& text, const std::string& source, std:
 
 const Backend headlessBackend = {
     "headless", start, stop, open, present, setTitle, setIcon,
-    readKey,    readMouse, flushKeys, timer, sleep,
+    readKey,    readMouse, flushKeys, timer, sleep, nullptr,
 };

@@ -444,5 +444,5 @@ void sleep(int milliseconds) {
 
 const Backend sdlBackend = {
     "sdl", start, stop, open, present, setTitle, setIcon,
-    readKey, readMouse, flushKeys, timer, sleep,
+    readKey, readMouse, flushKeys, timer, sleep, nullptr,
 };

@@ -6,6 +6,17 @@
 #include <cstring>
 
 // Each file becomes a 4-byte aligned, read-only symbol <name> followed by <name>End.
+#if defined(__wasm__)
+// WebAssembly objects keep data in named segments whose symbols carry their sizes.
+#define PLX_EMBED(symbol, file)                                                         \
+    extern "C" const uint8_t symbol[];                                                  \
+    extern "C" const uint8_t symbol##End[];                                             \
+    asm(".section .rodata." #symbol ",\"\",@\n"                                          \
+        ".p2align 2\n" #symbol ":\n"                                                   \
+        ".incbin \"" PLX_RESOURCE_DIR "/" file "\"\n" #symbol "End:\n"                 \
+        ".size " #symbol ", " #symbol "End - " #symbol "\n"                             \
+        ".size " #symbol "End, 0\n");
+#else
 #define PLX_EMBED(symbol, file)                                                         \
     extern "C" const uint8_t symbol[];                                                  \
     extern "C" const uint8_t symbol##End[];                                             \
@@ -14,6 +25,7 @@
         ".type " #symbol ", @object\n" #symbol ":\n"                                    \
         ".incbin \"" PLX_RESOURCE_DIR "/" file "\"\n" #symbol "End:\n"                  \
         ".popsection\n");
+#endif
 
 PLX_EMBED(plxResSans12, "fonts/sans12.fnt")
 PLX_EMBED(plxResSans16, "fonts/sans16.fnt")

@@ -99,6 +99,7 @@ Flow textStatement(Run& run, Frame& frame, const int32_t* f) {
     if (image != nullptr) {
         if (back == kMaskColour) fillImage(image, settings.paperColour);
         const std::string& text = run.name(kTypeLiteralString, targetOf(f[0]));
+        displayAnnounce(text);
         lineWrap(image, text, builtinFont(false, pickFontSize(f[3])), 0, 0, w, h, ink, back);
         blit(nullptr, x, y, image, BlitMode::Copy);
         destroyImage(image);
