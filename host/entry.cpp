@@ -61,6 +61,7 @@ bool startRecording(const HostOptions& options, Console& console) {
 
 int runModes(const HostOptions& options, const std::string& path, Console& console) {
     if (options.mode == HostMode::Check) return checkScriptFile(path, console);
+    if (options.mode == HostMode::Html) return writeOneFileLesson(path, options.htmlPath, console);
     if (options.mode == HostMode::Dump) return dumpScriptFile(path, console);
     // The display starts only once there is a script to show.
     std::string error;

@@ -34,7 +34,7 @@ void pressEnterToContinue(Console& console);
 
 // ---- Command line ----------------------------------------------------------------------------
 
-enum class HostMode { Run, Check, Dump, Help, Version };
+enum class HostMode { Run, Check, Dump, Html, Help, Version };
 
 struct HostOptions {
     HostMode mode = HostMode::Run;
@@ -42,6 +42,7 @@ struct HostOptions {
     BackendOptions backend;
     RecordOptions record;      // path empty: no recording
     bool recordBar = false;    // keep the control bar in the recording
+    std::string htmlPath;      // --html: the one-file lesson to write
 };
 
 // Exit status for a command line that cannot be used.
@@ -94,6 +95,21 @@ int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
 void reportCompileErrors(int32_t result, const std::vector<int32_t>& errorCodes,
                          const std::vector<int32_t>& errorLines, const std::string& scriptPath,
                          Console& console);
+
+// ---- One-file lessons (--html) ----------------------------------------------------------------
+
+// The built web player page (tools/build-web.sh): $PLEXIDA_PLAYER, else plexida.html beside
+// the program, in ../build-web/ or in ../share/plexida/ from it. "" when none is found.
+std::string findWebPlayer();
+
+// The player page with the lesson's bytes inside it (base64, in the page's lesson element),
+// named `lessonName`. False with `error` when the page has no (or more than one) place for it.
+bool embedLesson(const std::string& playerPage, const std::string& lesson,
+                 const std::string& lessonName, std::string& page, std::string& error);
+
+// --html OUT.html SCRIPT: writes the one-file lesson (under a temporary name, renamed when
+// complete). Returns 0, or 1 with a message on the console's error stream.
+int writeOneFileLesson(const std::string& scriptPath, const std::string& outPath, Console& console);
 
 // ---- Choosing the script ----------------------------------------------------------------------
 

@@ -12,7 +12,7 @@
 const char* const kUsageLine =
     "usage: plexida [--check | --dump] [--headless] [--input FILE] [--max-time S] "
     "[--snapshot FILE.png] [--frames DIR] [--record FILE] [--record-scale N] [--record-bar] "
-    "[--scale N] [script]";
+    "[--scale N] [--html OUT.html] [script]";
 
 const char* const kHelpText =
     "Runs a Plexida geometry lesson. Without a script it asks for one.\n"
@@ -29,6 +29,11 @@ const char* const kHelpText =
     "  --record-scale N   enlarge the recording N times, pixels kept sharp (1 to 8)\n"
     "  --record-bar       keep the control bar in the recording\n"
     "  --scale N          show the window N times enlarged (1 to 8)\n"
+    "  --html OUT.html    write OUT.html: the web player with the lesson inside it, one file\n"
+    "                     that opens in a browser with nothing else; needs the player page\n"
+    "                     built by tools/build-web.sh (plexida.html beside this program, in\n"
+    "                     ../build-web/ or ../share/plexida/, or named by $PLEXIDA_PLAYER);\n"
+    "                     without it nothing is written and the exit status is 1\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
 
@@ -51,6 +56,7 @@ constexpr OptionRow kOptionRows[] = {
     {"--snapshot", OptionKind::Value}, {"--frames", OptionKind::Value},
     {"--scale", OptionKind::Value},    {"--record", OptionKind::Value},
     {"--record-scale", OptionKind::Value}, {"--record-bar", OptionKind::Flag},
+    {"--html", OptionKind::Value},
 };
 
 const OptionRow* findOption(const std::string& name) {
@@ -92,6 +98,7 @@ bool applyValue(const std::string& name, const std::string& value, HostOptions& 
     if (name == "--input") b.inputFile = value;
     if (name == "--snapshot") b.snapshotPath = value;
     if (name == "--frames") b.framesDir = value;
+    if (name == "--html") options.htmlPath = value;
     if (name == "--max-time" && !parsePositive(value, b.maxTimeSeconds)) {
         error = "--max-time needs a number of seconds greater than 0, not '" + value + "'";
         return false;
@@ -171,6 +178,7 @@ int parseOptions(const std::vector<std::string>& args, HostOptions& options, std
         }
         if (!applyValue(name, value, options, error)) return kUsageStatus;
     }
+    if (!options.htmlPath.empty()) options.mode = HostMode::Html;
     if (dump) options.mode = HostMode::Dump;
     else if (check) options.mode = HostMode::Check;
     if (version) options.mode = HostMode::Version;

@@ -11,6 +11,7 @@ PACKAGES=(
   libgif-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
   libx11-dev xvfb xdotool x11-apps
   python3
+  emscripten nodejs npm chromium
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -6,3 +6,4 @@ tools/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLX_TESTS=ON -DPLX_BENCH=ON
 cmake --build build
 ctest --test-dir build --output-on-failure -j2
+tools/test-web.sh

@@ -19,6 +19,7 @@
 #include "host/host.h"
 #include "platform/browser.h"
 #include "platform/display.h"
+#include "runtime/interpreter.h"
 #include "runtime/run_driver.h"
 
 namespace {
@@ -129,6 +130,28 @@ EMSCRIPTEN_KEEPALIVE int plxWebHeight() {
     int width = 0, height = 0, bits = 0;
     displayInfo(width, height, bits);
     return height;
+}
+
+// For measuring: runs a lesson on the headless display (virtual clock, the timed events of the
+// input-file format) as the native benchmarks do, and returns the real milliseconds per frame
+// shown, or -1 when it does not compile or a lesson is running.
+EMSCRIPTEN_KEEPALIVE double plxWebMeasureHeadless(const char* text, const char* events) {
+    if (running || !text || !events) return -1;
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::string error;
+    if (!displayResetHeadless(events, error)) return -1;
+    RunContext context;
+    std::vector<int32_t> codes, errorLines;
+    if (compileScript(lines, context, codes, errorLines) != 0) return -1;
+    createObjectStores(context);
+    double start = emscripten_get_now();
+    runMainProgram(context);
+    double ms = emscripten_get_now() - start;
+    int frames = displayFrameCount();
+    displayShutdown();
+    return frames > 0 ? ms / frames : -1;
 }
 
 }  // extern "C"
