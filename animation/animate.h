@@ -19,6 +19,7 @@
 
 #include <cstdint>
 
+#include "drawing/figure.h"
 #include "plexida.h"
 
 // ---- Stroke flags -----------------------------------------------------------------------------
@@ -57,6 +58,7 @@ public:
 private:
     uint8_t* image_;  // the image copied (the screen buffer when made for nullptr)
     uint8_t* copy_;   // same header and bytes; nullptr when there was nothing to copy
+    FigureView figure_;  // what was drawn on the image, when it is the page
 };
 
 // Backups alive at this moment; 0 whenever no animation is running.

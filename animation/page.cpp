@@ -34,6 +34,7 @@ PageBackup::PageBackup(uint8_t* image) : image_(image ? image : displayScreen())
     copy_ = static_cast<uint8_t*>(std::malloc(bytes));
     if (copy_ == nullptr) return;  // out of memory: the animation runs without restoring
     std::memcpy(copy_, image_, bytes);
+    figure_ = figureTake(image_);
     ++liveBackups;
 }
 
@@ -46,6 +47,7 @@ PageBackup::~PageBackup() {
 void PageBackup::restore() const {
     if (copy_ == nullptr) return;
     std::memcpy(image_, copy_, wholeImageBytes(copy_));
+    figureRestore(image_, figure_);
     if (image_ == displayScreen()) displayMarkDirty();
 }
 

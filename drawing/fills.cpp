@@ -19,6 +19,7 @@
 #include <initializer_list>
 
 #include "drawing/draw.h"
+#include "drawing/figure.h"
 #include "drawing/raster.h"
 
 namespace {
@@ -331,6 +332,10 @@ int32_t fillTriangle(uint8_t* target, const Point& a, const Point& b, const Poin
     const int wt = info.width, ht = info.height;
     if (opacity == 0 || wt <= 0 || ht <= 0) return 0;
     if (!finitePoint(a) || !finitePoint(b) || !finitePoint(c)) return 0;
+    if (figureRecording(target)) {
+        const double xs[3] = {a.x, b.x, c.x}, ys[3] = {a.y, b.y, c.y};
+        recordPolygon(xs, ys, 3, colour, opacity);
+    }
 
     double w, h, x0, y0;
     spanOf(a.x, b.x, c.x, w, x0);
@@ -492,6 +497,7 @@ int32_t fillCircle(uint8_t* target, Circle& circle, uint32_t colour, int32_t opa
     if (!std::isfinite(circle.x) || !std::isfinite(circle.y) || !std::isfinite(r)) return 0;
     const double size = roundHalfEven(2 * r + 1);
     if (!(size >= 1)) return 0;
+    if (figureRecording(target)) recordSector(circle.x, circle.y, r, start, end, whole, colour, opacity);
 
     // The seed: the centre of a disc; half way out along a sector's bisector, which for angles
     // in [0, 2π) is their mean, turned by π when the sector passes angle 0.
@@ -535,6 +541,10 @@ int32_t fillRectangle(uint8_t* target, const Point& a, const Point& b, double he
     // A and B at one place give no rectangle.
     if (PLX_RECTOVER(&a, &b, &height, &c, &d) != 0) return 0;
     if (!finitePoint(a) || !finitePoint(b) || !finitePoint(c) || !finitePoint(d)) return 0;
+    if (figureRecording(target)) {
+        const double xs[4] = {a.x, b.x, d.x, c.x}, ys[4] = {a.y, b.y, d.y, c.y};
+        recordPolygon(xs, ys, 4, colour, opacity);
+    }
 
     const double x0 = roundHalfEven(std::min({a.x, b.x, c.x, d.x}));
     const double x1 = roundHalfEven(std::max({a.x, b.x, c.x, d.x}));

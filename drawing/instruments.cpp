@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "drawing/draw.h"
+#include "drawing/figure.h"
 #include "drawing/raster.h"
 
 namespace {
@@ -30,6 +31,7 @@ int penWidth(double w) {
 int compassLegWidth(double legLength) { return penWidth(0.04 * legLength); }
 
 int32_t drawPencil(uint8_t* target, const Point& tip, double angle, double length, uint32_t colour) {
+    const FigureMute instrument;  // on the page for a frame, never part of the figure
     if (isUndefined(tip)) return kUndefinedCode;
     const Line axis = PLX_MAKELINEPOLAR(&tip, &angle);
     const double toBody = 0.25 * length, w = 0.05 * length, minusW = -w;
@@ -50,6 +52,7 @@ int32_t drawPencil(uint8_t* target, const Point& tip, double angle, double lengt
 
 int32_t drawRuler(uint8_t* target, const Point& a, const Point& b, int32_t side, double width,
                   uint32_t colour, int32_t tickSpacing) {
+    const FigureMute instrument;  // on the page for a frame, never part of the figure
     if (isUndefined(a) || isUndefined(b)) return kUndefinedCode;
     const double length = std::hypot(b.x - a.x, b.y - a.y);
     if (!(length > 0) || !std::isfinite(length)) return -1;  // no direction to lay it along
@@ -93,6 +96,7 @@ int32_t drawRuler(uint8_t* target, const Point& a, const Point& b, int32_t side,
 
 int32_t drawCompass(uint8_t* target, const Point& needle, const Point& pencil, double legLength,
                     uint32_t colour) {
+    const FigureMute instrument;  // on the page for a frame, never part of the figure
     if (isUndefined(needle) || isUndefined(pencil)) return kUndefinedCode;
     const double ax = needle.x, ay = needle.y, bx = pencil.x, by = pencil.y;
     const double d = std::hypot(bx - ax, by - ay);
@@ -128,6 +132,7 @@ int32_t drawCompass(uint8_t* target, const Point& needle, const Point& pencil, d
 
 int32_t drawSetSquare(uint8_t* target, const Line& l1, const Line& l2, int32_t flags, double size,
                       uint32_t colour) {
+    const FigureMute instrument;  // on the page for a frame, never part of the figure
     if (isUndefined(l1) || isUndefined(l2)) return kUndefinedCode;
     const Point v = PLX_LINECROSS(&l1, &l2);
     const double n1 = std::hypot(l1.dx, l1.dy), n2 = std::hypot(l2.dx, l2.dy);
@@ -150,6 +155,7 @@ int32_t drawSetSquare(uint8_t* target, const Line& l1, const Line& l2, int32_t f
 
 int32_t drawProtractor(uint8_t* target, const Point& centre, const Line& base, int32_t side,
                        double diameter, uint32_t colour) {
+    const FigureMute instrument;  // on the page for a frame, never part of the figure
     if (isUndefined(centre) || isUndefined(base)) return kUndefinedCode;
     const double r = diameter / 2, minusR = -r, strip = r / 3;
     const Point e1 = PLX_ADVANCEONLINE(&centre, &base, &minusR);

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "drawing/draw.h"
+#include "drawing/figure.h"
 #include "drawing/raster.h"
 
 namespace {
@@ -141,6 +142,7 @@ Line penOf(uint32_t colour, int16_t width) {
 void drawThickSegment(uint8_t* target, double x1, double y1, double x2, double y2,
                       uint32_t colour, uint16_t style, int width) {
     if (width <= 0) return;
+    if (figureRecording(target)) recordSegment(x1, y1, x2, y2, colour, style, width);
     const TargetInfo info = targetInfo(target);
     const double half = width / 2.0;
     // Steep strokes are offset in x, flat ones (45 degrees included) in y.
@@ -180,6 +182,7 @@ void drawThickSegment(uint8_t* target, double x1, double y1, double x2, double y
 
 void drawArcStroke(uint8_t* target, double cx, double cy, double r, uint32_t colour,
                    double startAngle, double endAngle, bool whole) {
+    if (figureRecording(target)) recordArc(cx, cy, r, startAngle, endAngle, whole, colour, 1);
     if (whole)
         drawCircle(target, cx, cy, r, colour);
     else
@@ -220,6 +223,12 @@ int32_t drawCircleStroke(uint8_t* target, const Circle& circle) {
     const TargetInfo info = targetInfo(target);
     if (info.width <= 0 || info.height <= 0) return 0;
     const bool whole = circle.startAngle == 0.0 && circle.endAngle == 0.0;
+    // One item for all the strokes: the ring of the pen's width, whose middle lies half a pixel
+    // inside the radius (strokes from radius - width/2 to radius + width/2 - 1).
+    if (figureRecording(target))
+        recordArc(circle.x, circle.y, circle.radius - 0.5, circle.startAngle, circle.endAngle, whole,
+                  circle.colour, circle.width);
+    const FigureMute inner;
     // Strokes at r0 + j/2 for j = 0 .. 2·width - 2; only radii that reach the target matter.
     const double r0 = circle.radius - circle.width / 2.0;
     const double jMax = 2.0 * circle.width - 2.0;
@@ -244,6 +253,7 @@ int32_t drawPointMark(uint8_t* target, const Point& p) {
     if (isUndefined(p)) return kUndefinedCode;
     const TargetInfo info = targetInfo(target);
     if (!(p.x >= 0 && p.y >= 0 && p.x <= info.width && p.y <= info.height)) return -1;
+    if (figureRecording(target)) recordMark(p);
     const double x = p.x, y = p.y, s = p.width, h = s / 2.0;
     const uint32_t c = p.colour;
     switch (p.shape) {

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstring>
 
+#include "drawing/figure.h"
 #include "drawing/fonts.h"
 #include "drawing/raster.h"
 
@@ -56,6 +57,8 @@ void putGlyph(uint8_t* target, const uint8_t* glyph, int x, int y, uint32_t ink,
 
 void printText(uint8_t* target, std::string_view text, const Font& font, int x, int y, uint32_t ink,
                uint32_t back) {
+    if (figureRecording(target))
+        recordText(text, font, x, y, ink, back == targetMaskColour(target) ? kMaskColour : back);
     int64_t pen = x;
     for (char ch : text) {
         uint8_t c = uint8_t(ch);

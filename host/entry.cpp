@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "drawing/export.h"
 #include "host/host.h"
 #include "include/plexida.h"
 #include "runtime/page.h"
@@ -63,8 +64,16 @@ int runModes(const HostOptions& options, const std::string& path, Console& conso
     if (options.mode == HostMode::Check) return checkScriptFile(path, console);
     if (options.mode == HostMode::Html) return writeOneFileLesson(path, options.htmlPath, console);
     if (options.mode == HostMode::Dump) return dumpScriptFile(path, console);
-    // The display starts only once there is a script to show.
+    // Export files that cannot be written are refused before anything runs.
     std::string error;
+    for (const std::string& path : options.exports) {
+        if (!checkExportPath(path, error)) {
+            console.err << "plexida: " << error << '\n';
+            return kUsageStatus;
+        }
+    }
+    setRunExports(options.exports, options.exportScale);
+    // The display starts only once there is a script to show.
     if (!displayConfigure(options.backend, error)) {
         console.err << "plexida: " << error << '\n';
         return kUsageStatus;
@@ -76,6 +85,9 @@ int runModes(const HostOptions& options, const std::string& path, Console& conso
     // A snapshot, frame or recording that could not be written has no one else to tell.
     std::string displayError = displayLastError();
     if (!displayError.empty()) console.err << "plexida: " << displayError << '\n';
+    std::string exportError = exportLastError();
+    if (!exportError.empty()) console.err << "plexida: " << exportError << '\n';
+    setRunExports({}, 1);
     displayShutdown();  // the window stays until the user has read what went wrong
     return 0;
 }

@@ -43,6 +43,8 @@ struct HostOptions {
     RecordOptions record;      // path empty: no recording
     bool recordBar = false;    // keep the control bar in the recording
     std::string htmlPath;      // --html: the one-file lesson to write
+    std::vector<std::string> exports;  // --export: figure files (.svg, .pdf, .png)
+    int exportScale = 1;               // --export-scale: PNG pixels per page pixel
 };
 
 // Exit status for a command line that cannot be used.

@@ -7,12 +7,13 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "drawing/export.h"
 #include "host/host.h"
 
 const char* const kUsageLine =
     "usage: plexida [--check | --dump] [--headless] [--input FILE] [--max-time S] "
     "[--snapshot FILE.png] [--frames DIR] [--record FILE] [--record-scale N] [--record-bar] "
-    "[--scale N] [--html OUT.html] [script]";
+    "[--scale N] [--html OUT.html] [--export FILE]... [--export-scale N] [script]";
 
 const char* const kHelpText =
     "Runs a Plexida geometry lesson. Without a script it asks for one.\n"
@@ -34,6 +35,9 @@ const char* const kHelpText =
     "                     built by tools/build-web.sh (plexida.html beside this program, in\n"
     "                     ../build-web/ or ../share/plexida/, or named by $PLEXIDA_PLAYER);\n"
     "                     without it nothing is written and the exit status is 1\n"
+    "  --export FILE      write the figure as the lesson leaves it: .svg or .pdf (vectors and\n"
+    "                     text) or .png (antialiased); may be given more than once\n"
+    "  --export-scale N   pixels per page pixel of a .png export (1 to 16, default 1)\n"
     "  --help             show this text\n"
     "  --version          show the version\n";
 
@@ -57,6 +61,7 @@ constexpr OptionRow kOptionRows[] = {
     {"--scale", OptionKind::Value},    {"--record", OptionKind::Value},
     {"--record-scale", OptionKind::Value}, {"--record-bar", OptionKind::Flag},
     {"--html", OptionKind::Value},
+    {"--export", OptionKind::Value},   {"--export-scale", OptionKind::Value},
 };
 
 const OptionRow* findOption(const std::string& name) {
@@ -99,6 +104,12 @@ bool applyValue(const std::string& name, const std::string& value, HostOptions& 
     if (name == "--snapshot") b.snapshotPath = value;
     if (name == "--frames") b.framesDir = value;
     if (name == "--html") options.htmlPath = value;
+    if (name == "--export") options.exports.push_back(value);
+    if (name == "--export-scale" && !parseInt(value, 1, kMaxExportScale, options.exportScale)) {
+        error = "--export-scale needs a whole number from 1 to " + std::to_string(kMaxExportScale) +
+                ", not '" + value + "'";
+        return false;
+    }
     if (name == "--max-time" && !parsePositive(value, b.maxTimeSeconds)) {
         error = "--max-time needs a number of seconds greater than 0, not '" + value + "'";
         return false;

@@ -53,9 +53,13 @@ void awaitButtonRelease() {
 
 // ---- Page ---------------------------------------------------------------------------------
 
-Page::~Page() { destroyImage(image); }
+Page::~Page() {
+    figureForget(image);
+    destroyImage(image);
+}
 
 void Page::replace(uint8_t* newImage) {
+    figureForget(image);
     destroyImage(image);
     image = newImage;
 }
@@ -68,6 +72,7 @@ void SavedImage::release() {
     std::free(copy_);
     copy_ = nullptr;
     bytes_ = 0;
+    figure_.clear();
 }
 
 bool SavedImage::take(const uint8_t* page) {
@@ -82,6 +87,7 @@ bool SavedImage::take(const uint8_t* page) {
         bytes_ = bytes;
     }
     std::memcpy(copy_, page, bytes);
+    figure_ = figureTake(page);
     return true;
 }
 
@@ -89,9 +95,11 @@ void SavedImage::restore(uint8_t* page) const {
     if (copy_ == nullptr || page == nullptr) return;
     if (wholeImageBytes(page) == bytes_ && std::memcmp(page, copy_, kImageHeaderBytes) == 0) {
         std::memcpy(page, copy_, bytes_);  // same size: a plain copy
+        figureRestore(page, figure_);
         return;
     }
     blit(page, 0, 0, copy_, BlitMode::Copy);  // the page was replaced since: keep what fits
+    figureAddCopy(page, figure_, imageWidth(copy_), imageHeight(copy_));
 }
 
 void SavedImage::showAt(int32_t x, int32_t y) const {
@@ -124,6 +132,7 @@ bool openScreen(Page& page, int width, int height, uint32_t paper) {
         drawLine(image, 0, 0, viewW - 1, viewH - 1, paper, LineKind::FilledBox);
     }
     page.replace(image);
+    figureStart(page.image, paper);
     return true;
 }
 

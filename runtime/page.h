@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "drawing/figure.h"
+
 // Control-bar actions derived from an event word.
 enum BarAction : int32_t {
     kBarNone = 0,
@@ -61,6 +63,8 @@ public:
     // Draws the saved picture straight onto the screen at (x, y).
     void showAt(int32_t x, int32_t y) const;
     const uint8_t* image() const { return copy_; }
+    // What was drawn on the page copied (empty when it was not the recorded page).
+    const FigureView& figure() const { return figure_; }
     uint8_t* image() { return copy_; }
     bool valid() const { return copy_ != nullptr; }
     size_t bytes() const { return bytes_; }
@@ -69,6 +73,7 @@ public:
 private:
     uint8_t* copy_ = nullptr;
     size_t bytes_ = 0;
+    FigureView figure_;
 };
 
 // Byte size of a copy of a page of this size at 2 bytes per pixel, header included.

@@ -10,6 +10,7 @@
 
 #include "runtime/run_driver.h"
 
+#include "drawing/export.h"
 #include "platform/display.h"
 #include "runtime/interpreter.h"
 
@@ -66,6 +67,7 @@ int32_t runScript(const std::vector<std::string>& lines, std::vector<int32_t>& e
     // The main program at pace 0 with no page yet; the window opens at its first drawing.
     result = runMainProgram(context);
     displayTakeSnapshot();  // the screen as the lesson leaves it, before the closing logo
+    writeRunExports();      // and the figure on its page
     showClosingLogo();
     return result;
 }

@@ -32,6 +32,7 @@ Flow clsStatement(Run& run, Frame& frame, const int32_t* f) {
     uint32_t colour = f[1] == kAbsent ? settings.paperColour : uint32_t(f[1]);
     ensureWindow(run, frame);
     fillImage(run.page.image, colour);
+    figurePaper(run.page.image, colour);
     showAfterDrawing(run, frame);
     return Flow::next();
 }
@@ -79,6 +80,11 @@ Flow windowStatement(Run& run, Frame& frame, const int32_t* f) {
         blit(image, 0, 0, frame.snapshot.image(), BlitMode::Copy);  // the old picture, where it fits
     }
     run.page.replace(image);
+    figureStart(image, settings.paperColour);
+    if (!opened && frame.snapshot.valid()) {
+        figureAddCopy(image, frame.snapshot.figure(), imageWidth(frame.snapshot.image()),
+                      imageHeight(frame.snapshot.image()));
+    }
     frame.entryImage.take(run.page.image);
     showPage(run.page);
     return Flow::next();
