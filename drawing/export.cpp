@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -221,12 +222,51 @@ void setColour(cairo_t* cr, uint32_t colour) {
                          (colour & 255) / 255.0);
 }
 
+// The line a segment lies on (angle and offset, rounded) and its pen width.
+struct SegmentKey {
+    double angle, offset;
+    int width;
+    bool operator==(const SegmentKey& o) const {
+        return angle == o.angle && offset == o.offset && width == o.width;
+    }
+};
+struct SegmentKeyHash {
+    size_t operator()(const SegmentKey& k) const {
+        std::hash<double> h;
+        return h(k.angle) ^ (h(k.offset) * 31) ^ size_t(k.width);
+    }
+};
+
 class Painter {
 public:
     Painter(cairo_t* cr, int width, int height) : cr_(cr), width_(width), height_(height) {}
 
     void figure(const FigureView& figure, int depth) {
-        for (size_t i = 0; i < figure.size(); ++i) item(figure[i], depth);
+        // A solid segment that a later solid one of the same pen covers (on the same line to
+        // a thousandth of a radian and an eighth of a pixel, reaching over both its ends) is
+        // hidden there on the page; leaving it out keeps its colour from showing through the
+        // antialiased edges of the later one (two constructions that give the same line).
+        std::vector<bool> hidden(figure.size(), false);
+        std::unordered_map<SegmentKey, std::vector<std::pair<double, double>>, SegmentKeyHash> later;
+        for (size_t i = figure.size(); i-- > 0;) {
+            const FigureItem& it = figure[i];
+            if (it.kind != FigureKind::Segment || it.style != 0xFFFF) continue;
+            const double dx = it.v[2] - it.v[0], dy = it.v[3] - it.v[1];
+            if (dx == 0 && dy == 0) continue;
+            double angle = std::atan2(dy, dx);
+            if (angle < 0) angle += kPi;
+            if (angle >= kPi - 5e-4) angle -= kPi;
+            const double c = std::cos(angle), s = std::sin(angle);
+            const double offset = -s * it.v[0] + c * it.v[1];
+            double t1 = c * it.v[0] + s * it.v[1], t2 = c * it.v[2] + s * it.v[3];
+            if (t1 > t2) std::swap(t1, t2);
+            auto& spans = later[SegmentKey{std::round(angle * 1000), std::round(offset * 8), it.width}];
+            for (const auto& span : spans)
+                if (span.first <= t1 + 0.5 && span.second >= t2 - 0.5) hidden[i] = true;
+            if (!hidden[i] && spans.size() < 8) spans.emplace_back(t1, t2);
+        }
+        for (size_t i = 0; i < figure.size(); ++i)
+            if (!hidden[i]) item(figure[i], depth);
     }
 
 private:
@@ -433,7 +473,12 @@ private:
             return;
         if (builtin && glyphCount == int(pens.size())) {
             for (int i = 0; i < glyphCount; ++i) {
-                glyphs[i].x = pens[size_t(i)] - 0.5;
+                // Ink left of the pen was moved into the bitmap glyph's cell: move it alike.
+                cairo_text_extents_t ink;
+                cairo_glyph_t one = {glyphs[i].index, 0, 0};
+                cairo_scaled_font_glyph_extents(scaled, &one, 1, &ink);
+                const double shift = ink.width > 0 ? std::max(0.0, -std::floor(ink.x_bearing)) : 0.0;
+                glyphs[i].x = pens[size_t(i)] - 0.5 + shift;
                 glyphs[i].y = y0;
             }
         }

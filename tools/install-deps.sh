@@ -9,6 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core
   libgif-dev libavcodec-dev libavformat-dev libavutil-dev libswscale-dev
+  libcairo2-dev librsvg2-bin poppler-utils
   libx11-dev xvfb xdotool x11-apps
   python3
   emscripten nodejs npm chromium

@@ -1,0 +1,20 @@
+' Segments and whole lines: pen widths 1 to 4, dash styles, every direction; segment labels.
+SPEED 10
+POINT A, 40, 60
+POINT B, 300, 80
+POINT C, 60, 300
+POINT D, 200, 420
+POINT E, 600, 100
+a = LINE A, B, &HFFFF, &H000000, 1
+b = LINE A, C, &HF0F0, &HC00000, 2
+c = LINE B, D, &HCCCC, &H0000C0, 3
+d = LINE C, D, &HFF00, &H008000, 4
+e = LINE B, E, &HFFFF, &H800080, 2
+LINEPOLAR g, 320, 240, 30, &HFFFF, &H808080, 1
+LINEPOLAR h, 320, 240, 100, &HF0F0, &H00A0A0, 3
+LINE k, 350, 300, 620, 300, &HE4E4, &H000000, 1
+MARKLINE a, A, B, 16, 0
+MARKLINE b, A, C, 16, 1
+MARKNUMBERLINE c, B, D, 0, 24, 0
+MARKNUMBERLINE d, C, D, 10, 16, 1
+END
