@@ -20,6 +20,7 @@ struct Recorder {
     int width = 0, height = 0;
     FigureView figure;
     int muted = 0;
+    bool enabled = true;
 };
 
 Recorder& recorder() {
@@ -103,8 +104,10 @@ int figureHeight() { return recorder().height; }
 
 bool figureRecording(const uint8_t* target) {
     const Recorder& r = recorder();
-    return target != nullptr && target == r.page && r.muted == 0;
+    return target != nullptr && target == r.page && r.muted == 0 && r.enabled;
 }
+
+void figureSetEnabled(bool on) { recorder().enabled = on; }
 
 FigureMute::FigureMute() { ++recorder().muted; }
 FigureMute::~FigureMute() { --recorder().muted; }

@@ -88,6 +88,8 @@ int figureHeight();
 
 // Whether drawing on `target` is recorded now (it is the page and no FigureMute is alive).
 bool figureRecording(const uint8_t* target);
+// Recording is on unless switched off here (the benchmark measures what keeping the list costs).
+void figureSetEnabled(bool on);
 
 // While one is alive nothing is recorded: the instruments, and the inner strokes of a routine
 // that records itself as one item.
