@@ -75,31 +75,40 @@ int stringWidth(std::string_view text, const Font& font) {
     return int(std::min<int64_t>(width, INT_MAX));
 }
 
-int wrapLine(std::string_view text, int& pos, int limit, const Font& font) {
+namespace {
+
+bool isLineEnd(uint8_t c) { return c == 13 || c == 10; }
+
+}  // namespace
+
+int wrapLine(std::string_view text, int& pos, int limit, const Font& font, int* lineEnd) {
     int64_t len = int64_t(text.size()), sum = 0, i = pos;
     auto at = [&](int64_t k) { return uint8_t(text[size_t(k)]); };
+    auto finish = [&](int64_t end, int64_t next, int result) {
+        if (lineEnd) *lineEnd = int(end);
+        pos = int(next);
+        return result;
+    };
+    // A line end (CR, CR LF or LF) ends the line before it; the next line starts after it.
+    auto endAt = [&](int64_t k) {
+        bool pair = at(k) == 13 && k + 1 < len && at(k + 1) == 10;
+        return finish(k, k + (pair ? 2 : 1), at(k));
+    };
+    if (i < len && isLineEnd(at(i))) return endAt(i);
     while (i < len - 1) {
         ++i;
         uint8_t c = at(i);
-        if (c == 13) {
-            pos = int(i + 1);
-            return 13;
-        }
+        if (isLineEnd(c)) return endAt(i);
         sum += glyphWidth(font, c);
         if (sum > limit) {
             // Break at the last byte <= 32 of the line, or cut the word where the limit fell.
             int64_t j = i - 1;
             while (j >= pos && at(j) > 32) --j;
-            if (j > pos) {
-                pos = int(j + 1);
-                return at(j);
-            }
-            pos = int(i - 1);
-            return -1;
+            if (j > pos) return finish(j, j + 1, at(j));
+            return finish(i - 1, i - 1, -1);
         }
     }
-    pos = int(len);
-    return 0;
+    return finish(len, len, 0);
 }
 
 void lineWrap(uint8_t* target, std::string_view text, const Font& font, int x, int y, int width, int height,
@@ -113,12 +122,10 @@ void lineWrap(uint8_t* target, std::string_view text, const Font& font, int x, i
     int64_t lineY = y, bottom = int64_t(y) + height - lineHeight;
     int pos = 0;
     for (;;) {
-        int start = pos;
-        int r = wrapLine(text, pos, limit, font);
-        if (r == 0) pos += 1;
-        int last = r == -1 ? pos - 1 : pos - 2;
-        if (last >= start && lineY >= INT_MIN && lineY <= INT_MAX)
-            printText(target, text.substr(size_t(start), size_t(last - start + 1)), font, x, int(lineY), ink, back);
+        int start = pos, end = pos;
+        int r = wrapLine(text, pos, limit, font, &end);
+        if (end > start && lineY >= INT_MIN && lineY <= INT_MAX)
+            printText(target, text.substr(size_t(start), size_t(end - start)), font, x, int(lineY), ink, back);
         lineY += lineHeight;
         if (r == 0 || lineY > bottom) break;
         // A cut that made no progress would give the same empty line until the box is full.

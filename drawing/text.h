@@ -26,10 +26,12 @@ void printText(uint8_t* target, std::string_view text, const Font& font, int x, 
 int stringWidth(std::string_view text, const Font& font);
 
 // Finds where the line starting at pos ends for a width limit; moves pos to the start of the
-// next line and returns the break: 13 (carriage return), the byte (<= 32) the line broke at,
-// -1 (a word cut at the limit) or 0 (the text ended). The first byte of the line does not count
+// next line, sets *lineEnd (when given) one past the line's last byte to draw, and returns the
+// break: 13 or 10 (a carriage return, a CR LF pair or a line feed, wherever it stands, the
+// line's first byte included; none of them is drawn), the byte (<= 32) the line broke at, -1 (a
+// word cut at the limit) or 0 (the text ended). The first byte of the line does not count
 // against the limit.
-int wrapLine(std::string_view text, int& pos, int limit, const Font& font);
+int wrapLine(std::string_view text, int& pos, int limit, const Font& font, int* lineEnd = nullptr);
 // Draws the text word-wrapped into the box (see PLXD_LINEWRAP).
 void lineWrap(uint8_t* target, std::string_view text, const Font& font, int x, int y, int width,
               int height, uint32_t ink, uint32_t back);

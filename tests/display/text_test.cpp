@@ -325,28 +325,37 @@ TEST(Text, PrintMovesThePenByEachGlyphsWidth) {
 
 TEST(Wrap, BreaksOfWrapLine) {
     TestFont f(fontBytes(2, 4));  // every glyph 2 wide
-    struct Step { int result, pos; };
+    struct Step { int result, pos, end; };  // end: one past the line's last drawn byte
     struct Case { const char* text; int limit; std::vector<Step> steps; };
     const Case cases[] = {
         // Breaks at the last space before the limit; the first byte of a line is not counted.
-        {"Hello world", 10, {{' ', 6}, {0, 11}}},
-        {"Hello world", 20, {{0, 11}}},
+        {"Hello world", 10, {{' ', 6, 5}, {0, 11, 11}}},
+        {"Hello world", 20, {{0, 11, 11}}},
         // A carriage return ends the line; the next starts after it.
-        {"ab\rcd", 100, {{13, 3}, {0, 5}}},
-        {"\r\r", 100, {{13, 2}, {0, 2}}},
+        {"ab\rcd", 100, {{13, 3, 2}, {0, 5, 5}}},
+        // Line ends count wherever they stand, the line's first byte included: a leading CR, a
+        // blank line, CR LF as one end, and a lone LF.
+        {"\r\r", 100, {{13, 1, 0}, {13, 2, 1}, {0, 2, 2}}},
+        {"\rab", 100, {{13, 1, 0}, {0, 3, 3}}},
+        {"\r\nab", 100, {{13, 2, 0}, {0, 4, 4}}},
+        {"ab\r\ncd", 100, {{13, 4, 2}, {0, 6, 6}}},
+        {"ab\ncd\n", 100, {{10, 3, 2}, {10, 6, 5}, {0, 6, 6}}},
+        {"\n\r", 100, {{10, 1, 0}, {13, 2, 1}, {0, 2, 2}}},
         // A word longer than the limit is cut where the limit was passed.
-        {"abcdefghij", 6, {{-1, 3}, {-1, 6}, {0, 10}}},
+        {"abcdefghij", 6, {{-1, 3, 3}, {-1, 6, 6}, {0, 10, 10}}},
         // Any byte <= 32 is a break.
-        {"ab\tcd ef", 8, {{'\t', 3}, {0, 8}}},
-        {"", 10, {{0, 0}}},
-        {"a", 0, {{0, 1}}},
+        {"ab\tcd ef", 8, {{'\t', 3, 2}, {0, 8, 8}}},
+        {"", 10, {{0, 0, 0}}},
+        {"a", 0, {{0, 1, 1}}},
     };
     for (const Case& c : cases) {
         int pos = 0;
         for (const Step& s : c.steps) {
-            int r = wrapLine(c.text, pos, c.limit, f.font);
+            int end = -7;
+            int r = wrapLine(c.text, pos, c.limit, f.font, &end);
             EXPECT_EQ(r, s.result) << c.text;
             EXPECT_EQ(pos, s.pos) << c.text;
+            EXPECT_EQ(end, s.end) << c.text;
             if (r == 0) break;
         }
     }
@@ -378,6 +387,11 @@ TEST(Wrap, LineWrapDrawsLinesThatFitInTheBox) {
     EXPECT_EQ(wrapped("Hello world", 14, 20), (Rows{"##########....", "##########...."}));
     EXPECT_EQ(wrapped("one two three", 14, 20), (Rows{"######........", "######........", "##########...."}));
     EXPECT_EQ(wrapped("ab\rcd", 14, 20), (Rows{"####..........", "####.........."}));
+    // No line end is ever drawn as the box glyph, wherever it stands.
+    EXPECT_EQ(wrapped("\rab", 14, 20), (Rows{"####.........."}));
+    EXPECT_EQ(wrapped("a\r\nb\nc", 14, 20), (Rows{"##............", "##............", "##............"}));
+    EXPECT_TRUE(wrapped("\r\r\n\n", 14, 20).empty());
+    EXPECT_TRUE(wrapped("\rab", 14, 4).empty());  // the box holds the first (blank) line only
     // A word wider than the box is cut.
     EXPECT_EQ(wrapped("abcdefghijklmnop", 14, 40).front(), "############..");
     // Only the lines that fit whole: a box 10 high holds two lines of 4.
