@@ -43,6 +43,11 @@ inline int32_t strokeTickSpacing(uint32_t flags) { return int32_t(flags >> kStro
 // and marks the screen changed. A page of nullptr is the screen itself: only marked changed.
 void presentPage(const uint8_t* page, int32_t pageX, int32_t pageY);
 
+// Copies the logo opaquely onto the screen at (x, y). It stands there until the page is next
+// presented: presentPage then puts back what the logo covered outside the page (a page smaller
+// than the screen leaves no strip of it), except where something else was drawn over it since.
+void showSplash(const uint8_t* logo, int32_t x, int32_t y);
+
 // A copy of a whole image taken when it is made; restore() copies it back in place. Owns its
 // bytes, so the copy is freed on every way out of the routine that made it. An image of
 // nullptr stands for the screen as it is at that moment (nothing when no window is open).

@@ -3,8 +3,10 @@
 // The page is an image buffer in the screen's format (or the screen itself, nullptr). A backup
 // is a byte-for-byte copy of the whole image, header included, so restoring it is a plain copy
 // whatever the pixel format.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "animation/animate.h"
 #include "drawing/raster.h"
@@ -21,10 +23,81 @@ size_t wholeImageBytes(const uint8_t* image) {
                                            size_t(imageBytesPerPixel(image));
 }
 
+// The logo splash on the screen: its box (clipped to the screen), the logo's pixels there and
+// the screen's pixels it covered, row by row, 2 bytes a pixel (the screen's format).
+struct Splash {
+    bool up = false;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::vector<uint16_t> logo, under;
+};
+Splash splash;
+
+uint16_t* screenPixel(uint8_t* screen, int x, int y) {
+    return reinterpret_cast<uint16_t*>(screen + kImageHeaderBytes) + size_t(y) * imageWidth(screen) + x;
+}
+
+// Puts back what the splash covered outside the page's box, where the logo still shows.
+void clearSplash(const uint8_t* page, int32_t pageX, int32_t pageY) {
+    if (!splash.up) return;
+    splash.up = false;
+    uint8_t* screen = displayScreen();
+    if (screen == nullptr || imageBytesPerPixel(screen) != 2) return;
+    int sw = imageWidth(screen), sh = imageHeight(screen);
+    int64_t px2 = page ? int64_t(pageX) + imageWidth(page) : pageX;
+    int64_t py2 = page ? int64_t(pageY) + imageHeight(page) : pageY;
+    for (int row = 0; row < splash.height; ++row) {
+        int y = splash.y + row;
+        if (y >= sh) break;
+        for (int col = 0; col < splash.width; ++col) {
+            int x = splash.x + col;
+            if (x >= sw) break;
+            if (x >= pageX && x < px2 && y >= pageY && y < py2) continue;
+            uint16_t* pixel = screenPixel(screen, x, y);
+            size_t k = size_t(row) * splash.width + col;
+            if (*pixel == splash.logo[k]) *pixel = splash.under[k];
+        }
+    }
+}
+
 }  // namespace
 
 void presentPage(const uint8_t* page, int32_t pageX, int32_t pageY) {
     if (page != nullptr) blit(nullptr, pageX, pageY, page, BlitMode::Copy);
+    clearSplash(page, pageX, pageY);
+    displayMarkDirty();
+}
+
+void showSplash(const uint8_t* logo, int32_t x, int32_t y) {
+    uint8_t* screen = displayScreen();
+    splash.up = false;
+    if (logo == nullptr || screen == nullptr) return;
+    if (imageBytesPerPixel(screen) != 2 || imageBytesPerPixel(logo) != 2) {
+        blit(nullptr, x, y, logo, BlitMode::Copy);
+        displayMarkDirty();
+        return;
+    }
+    // The part of the logo's box on the screen.
+    int x1 = std::max(x, 0), y1 = std::max(y, 0);
+    int x2 = int(std::min<int64_t>(int64_t(x) + imageWidth(logo), imageWidth(screen)));
+    int y2 = int(std::min<int64_t>(int64_t(y) + imageHeight(logo), imageHeight(screen)));
+    if (x2 > x1 && y2 > y1) {
+        splash.x = x1;
+        splash.y = y1;
+        splash.width = x2 - x1;
+        splash.height = y2 - y1;
+        splash.under.resize(size_t(splash.width) * splash.height);
+        for (int row = 0; row < splash.height; ++row)
+            std::memcpy(&splash.under[size_t(row) * splash.width], screenPixel(screen, x1, y1 + row),
+                        size_t(splash.width) * 2);
+    }
+    blit(nullptr, x, y, logo, BlitMode::Copy);
+    if (x2 > x1 && y2 > y1) {
+        splash.logo.resize(splash.under.size());
+        for (int row = 0; row < splash.height; ++row)
+            std::memcpy(&splash.logo[size_t(row) * splash.width], screenPixel(screen, x1, y1 + row),
+                        size_t(splash.width) * 2);
+        splash.up = true;
+    }
     displayMarkDirty();
 }
 

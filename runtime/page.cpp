@@ -147,8 +147,7 @@ void showLogo(int screenWidth, int screenHeight) {
         // Halving by an arithmetic shift: rounds towards minus infinity.
         int x = (screenWidth - imageWidth(logo)) >> 1;
         int y = (screenHeight - imageHeight(logo)) >> 1;
-        blit(nullptr, x, y, logo, BlitMode::Copy);
-        displayMarkDirty();
+        showSplash(logo, x, y);
     }
     double deadline = displayTimer() + kLogoMillis / 1000.0;
     while (!displayQuitRequested() && displayTimer() <= deadline) {
