@@ -5,6 +5,7 @@
 // calls; a frame clock's deadline lives in the caller's frame.
 #include "animation/input.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/settings.h"
@@ -63,6 +64,17 @@ int32_t waitMs(int32_t milliseconds) {
     double deadline = displayTimer() + milliseconds / 1000.0;
     do {
         displaySleep(kWaitSliceMs);
+        if (int32_t e = pollInput()) return e;
+        if (displayQuitRequested()) return 0;
+    } while (displayTimer() <= deadline);
+    return 0;
+}
+
+int32_t waitUntil(double deadline) {
+    if (displayQuitRequested()) return 0;
+    do {
+        double left = (deadline - displayTimer()) * 1000.0;
+        displaySleep(int(std::clamp(std::ceil(left), 1.0, double(kFrameSliceMs))));
         if (int32_t e = pollInput()) return e;
         if (displayQuitRequested()) return 0;
     } while (displayTimer() <= deadline);

@@ -34,6 +34,12 @@ int32_t decodeEvent(int32_t event, std::string& key, int32_t& x, int32_t& y);
 // slices. Returns the event word that ended the wait, or 0 when the time ran out.
 int32_t waitMs(int32_t milliseconds);
 
+// Waits until the timer passes `deadline` (seconds), sleeping in slices of at most 10 ms that
+// end at the deadline rather than past it, polling after each. Returns the event word that
+// ended the wait, or 0 when the time ran out. Sleeps once (at least 1 ms) even for a deadline
+// that has passed.
+int32_t waitUntil(double deadline);
+
 // The number of frames an animation of `durationSeconds` shows at the frame period
 // (settings.frameSeconds): duration / period rounded to nearest, halves to even. Never negative;
 // 0 for a non-finite or non-positive duration; capped at kMaxFrames.

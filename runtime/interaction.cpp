@@ -332,9 +332,25 @@ Flow interactionBetweenPasses(Run& run, Frame& frame) {
     return frame.pace == kFast ? interactionFast(run, frame) : interactionSlow(run, frame);
 }
 
+namespace {
+
+// At FAST every frame lasts the frame period: the deadlines advance by whole periods from the
+// first frame, so the time the body takes to draw is part of the frame, not added to it. A run
+// that fell more than a period behind (a halt, a body slower than the period) starts afresh.
+int32_t waitForFrame(Frame& frame) {
+    double period = std::max(settings.frameMillis, 1) / 1000.0;
+    double now = displayTimer();
+    if (frame.nextFrameAt < 0 || now > frame.nextFrameAt + period) frame.nextFrameAt = now + period;
+    int32_t event = waitUntil(frame.nextFrameAt);
+    if (event == 0) frame.nextFrameAt += period;
+    return event;
+}
+
+}  // namespace
+
 Flow animationBetweenPasses(Run& run, Frame& frame) {
     if (frame.pendingEvent == 0) {
-        frame.pendingEvent = waitMs(frame.pace == kFast ? settings.frameMillis : settings.stepPause);
+        frame.pendingEvent = frame.pace == kFast ? waitForFrame(frame) : waitMs(settings.stepPause);
     }
     if (displayQuitRequested()) return Flow::finish(0);
     frame.entryImage.restore(run.page.image);

@@ -97,6 +97,7 @@ struct Frame {
     int32_t pendingEvent = 0;    // the event that ended the latest pause or wait
     bool stopped = false;
     int32_t pass = 0;
+    double nextFrameAt = -1;     // ANIMATION at FAST: timer value at which the next frame is due
 
     std::vector<Point> pointCopy;  // the stores as the invocation found them, for Replay
     std::vector<Line> lineCopy;
