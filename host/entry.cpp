@@ -79,8 +79,13 @@ int runModes(const HostOptions& options, const std::string& path, Console& conso
         return kUsageStatus;
     }
     if (!startRecording(options, console)) return kUsageStatus;
+    // Without a terminal (started from a desktop icon) nobody reads the console: an error is
+    // shown in a window beside the lesson's.
+    Console reporting = console;
+    reporting.windowReports = &console.in == &std::cin && !isatty(STDIN_FILENO) &&
+                              std::string(displayBackendName()) == "sdl";
     std::vector<int32_t> codes(1), lines(1);
-    runScriptFile(path, codes, lines, console, runScript);
+    runScriptFile(path, codes, lines, reporting, runScript);
     recordCancel();  // a run that never left the screen (compilation errors) records nothing
     // A snapshot, frame or recording that could not be written has no one else to tell.
     std::string displayError = displayLastError();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display.h"
@@ -19,15 +20,20 @@
 
 // ---- Console ---------------------------------------------------------------------------------
 
-// Where the host prints and reads; the program uses the standard streams.
+// Where the host prints and reads; the program uses the standard streams. With windowReports
+// set (a program started without a terminal, from a desktop icon) an error report is shown in
+// a window as well, and the wait for Enter becomes a wait for that window to be closed.
 struct Console {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
+    bool windowReports = false;
 };
 Console& standardConsole();
 
-// Waits for one line of input (or the end of input); the text entered is ignored.
+// Waits for one line of input (or the end of input); the text entered is ignored. While the
+// lesson's window is open and the input is the standard input, closing the window ends the
+// wait too.
 void waitForEnter(Console& console);
 // Prints "Press Enter to continue." and waits for Enter.
 void pressEnterToContinue(Console& console);
@@ -80,6 +86,14 @@ struct ScriptLimits {
 std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge = nullptr,
                                          ScriptLimits limits = {});
 
+// Script text: a script that is valid UTF-8 is turned into the Windows-1252 bytes the fonts
+// draw (a leading byte-order mark dropped, characters the code page lacks as '?'); a script
+// that is not valid UTF-8 is Windows-1252 already and stays as it is. isValidUtf8 refuses
+// overlong forms, surrogates and code points beyond U+10FFFF.
+bool isValidUtf8(std::string_view text);
+std::string utf8ToWindows1252(std::string_view text);
+void scriptLinesToWindows1252(std::vector<std::string>& lines);
+
 // Compiles (and runs) script lines, filling the error lists on a failed compilation: the run
 // driver, or the compiler alone for --check.
 using ScriptRunner = std::function<int32_t(const std::vector<std::string>& lines,
@@ -94,9 +108,18 @@ int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
                       const ScriptRunner& runner, bool waitAfterError = true);
 
 // Deletes any old report, then prints and files the compilation errors of a result of -1 or -2.
-void reportCompileErrors(int32_t result, const std::vector<int32_t>& errorCodes,
-                         const std::vector<int32_t>& errorLines, const std::string& scriptPath,
-                         Console& console);
+// The last line says where the report was written, or that and why it could not be. Returns
+// the lines printed.
+std::vector<std::string> reportCompileErrors(int32_t result, const std::vector<int32_t>& errorCodes,
+                                             const std::vector<int32_t>& errorLines,
+                                             const std::string& scriptPath, Console& console);
+
+// Shows the lines of an error report in a window and waits until the user closes it: the
+// desktop's message box (zenity, when allowed, installed and a display is named), otherwise a
+// panel drawn on the lesson's window (opened for it when none is open) that closing the window,
+// Enter or Esc ends. Closing the lesson's window ends either wait.
+void showReportInWindow(const std::string& title, const std::vector<std::string>& lines,
+                        bool allowMessageBox = true);
 
 // ---- One-file lessons (--html) ----------------------------------------------------------------
 

@@ -4,10 +4,14 @@
 // with CR LF after every line, the last one included. A report from an earlier run never
 // survives a later run of a script in the same directory: it is deleted whatever the result.
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -26,41 +30,95 @@ const char* const kRuntimeError = "Runtime Error in Proc.";
 const char* const kErrorWord = "Error ";
 const char* const kInLine = " in Line ";
 const char* const kReportWritten = "Error Report written to ";
+const char* const kReportNotWritten = "Error Report could not be written to ";
 const char* const kMessageIndent = "        ";
 const char* const kTitleSuffix = " - Plexida";
+constexpr int kEnterPollMs = 20;
 
 // A run result that stands for a finished run: the main program ended, Exit, or END.
 bool isCleanResult(int32_t result) { return result == 0 || result == 255; }
 
 bool isCompileError(int32_t result) { return result == -1 || result == -2; }
 
-// Prints one line on the console and files it with CR LF (when the file could be created).
-void reportLine(const std::string& text, Console& console, std::FILE* file) {
+// Prints one line on the console and adds it with CR LF to the report's text.
+void reportLine(const std::string& text, Console& console, std::string& file) {
     console.out << text << '\n';
-    if (file == nullptr) return;
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fwrite("\r\n", 1, 2, file);
+    file += text;
+    file += "\r\n";
 }
 
-// The report as a new, empty file. It is never opened through a symbolic link or over a file
-// that appeared after the old report was deleted (someone else's file in a shared directory):
-// then there is no report, as when it cannot be created at all.
-std::FILE* createReportFile(const std::string& path) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return nullptr;
-    std::FILE* file = fdopen(fd, "wb");
-    if (file == nullptr) close(fd);
-    return file;
+// The lines of a report file's text (CR LF after each).
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+// Why the report could not be made at `path`: the system's reason, said in a teacher's words
+// where it is one of the usual ones.
+std::string reportFailure(const std::string& path, int error) {
+    struct stat info {};
+    bool exists = lstat(path.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode)) return "a folder of that name is in the way";
+    if (exists) return "a file of that name that cannot be removed is in the way";
+    if (error == ENOENT || error == ENOTDIR) return "the folder does not exist";
+    if (error == EACCES || error == EPERM || error == EROFS) return "the folder cannot be written";
+    return std::strerror(error);
+}
+
+// Writes the report as a new file: first under a temporary name beside it, renamed over the
+// report's name once complete, so a failure never leaves half a report behind. A rename never
+// follows a symbolic link, and in a shared folder (sticky bit) it cannot replace someone else's
+// file. Returns "" or why the report could not be written.
+std::string writeReportFile(const std::string& path, const std::string& text) {
+    std::string temp = path + ".XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) return reportFailure(path, errno);
+    fchmod(fd, 0644);
+    size_t done = 0;
+    int error = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = n < 0 ? errno : EIO;
+            break;
+        }
+        done += size_t(n);
+    }
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error == 0) return "";
+    unlink(temp.c_str());
+    return reportFailure(path, error);
 }
 
 // "Runtime Error in Proc.<proc>: <message>" for a packed run-time error. Errors that only the
 // interpreter raises (a menu whose items do not match, calls nested too deeply, a screen of
 // no size) have texts of their own there; every other code is the compiler's message.
-void reportRuntimeError(int32_t result, Console& console) {
+std::string reportRuntimeError(int32_t result, Console& console) {
     int32_t proc = result >> 16;
     const char* own = runtimeErrorText(result & 0xFF);
     std::string message = own != nullptr ? std::string(own) : errorMessage(result & 0xFFFF);
-    console.out << kRuntimeError << proc << ": " << message << '\n';
+    std::string line = kRuntimeError + std::to_string(proc) + ": " + message;
+    console.out << line << '\n';
+    return line;
+}
+
+// Waits until a line can be read from the standard input (or it has ended) or the lesson's
+// window is closed; the window keeps answering meanwhile.
+void awaitInputOrClose() {
+    for (;;) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (poll(&input, 1, 0) != 0) return;  // a line, the end of input, or an error
+        displaySleep(kEnterPollMs);
+        if (displayQuitRequested()) return;
+    }
 }
 
 }  // namespace
@@ -72,6 +130,10 @@ Console& standardConsole() {
 
 void waitForEnter(Console& console) {
     console.out.flush();
+    if (&console.in == &std::cin && displayIsOpen()) {
+        awaitInputOrClose();
+        if (displayQuitRequested()) return;
+    }
     std::string ignored;
     std::getline(console.in, ignored);  // end of input ends the wait as well
 }
@@ -127,24 +189,28 @@ std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge
     return lines;
 }
 
-void reportCompileErrors(int32_t result, const std::vector<int32_t>& errorCodes,
-                         const std::vector<int32_t>& errorLines, const std::string& scriptPath,
-                         Console& console) {
+std::vector<std::string> reportCompileErrors(int32_t result, const std::vector<int32_t>& errorCodes,
+                                             const std::vector<int32_t>& errorLines,
+                                             const std::string& scriptPath, Console& console) {
     std::string report = reportPath(scriptPath);
     std::string summary = std::to_string(errorCodes.size()) +
                           (result == -1 ? kFirstPassSummary : kSecondPassSummary);
     unlink(report.c_str());
-    std::FILE* file = createReportFile(report);
-    reportLine(summary, console, file);
+    std::string text;
+    reportLine(summary, console, text);
     for (size_t k = 0; k < errorCodes.size(); ++k) {
         int32_t line = k < errorLines.size() ? errorLines[k] : 0;
         reportLine(kErrorWord + std::to_string(errorCodes[k] & 255) + kInLine +
                        std::to_string(line),
-                   console, file);
-        reportLine(kMessageIndent + errorMessage(errorCodes[k]), console, file);
+                   console, text);
+        reportLine(kMessageIndent + errorMessage(errorCodes[k]), console, text);
     }
-    if (file != nullptr) std::fclose(file);
-    console.out << kReportWritten << report << '\n';
+    std::string failure = writeReportFile(report, text);
+    std::vector<std::string> shown = linesOf(text);
+    shown.push_back(failure.empty() ? kReportWritten + report
+                                    : kReportNotWritten + report + ": " + failure);
+    console.out << shown.back() << '\n';
+    return shown;
 }
 
 int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
@@ -157,16 +223,23 @@ int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
                     << (kMaxScriptBytes >> 20) << " MB or " << kMaxScriptLines
                     << " lines) and is read as an empty script" << '\n';
     }
+    scriptLinesToWindows1252(lines);
     displaySetTitle(path + kTitleSuffix);
     int32_t result = runner(lines, errorCodes, errorLines);
     unlink(reportPath(path).c_str());  // no such file is fine; a directory is never removed
     if (isCleanResult(result)) return 0;
+    std::vector<std::string> shown;
     if (isCompileError(result)) {
-        reportCompileErrors(result, errorCodes, errorLines, path, console);
+        shown = reportCompileErrors(result, errorCodes, errorLines, path, console);
     } else {
-        reportRuntimeError(result, console);
+        shown.push_back(reportRuntimeError(result, console));
     }
-    if (waitAfterError) pressEnterToContinue(console);
+    if (waitAfterError && console.windowReports) {
+        console.out.flush();
+        showReportInWindow(path + kTitleSuffix, shown);
+    } else if (waitAfterError) {
+        pressEnterToContinue(console);
+    }
     console.out.flush();
     return result;
 }

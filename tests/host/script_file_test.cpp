@@ -261,8 +261,74 @@ TEST_F(ScriptFileReport, MissingScriptRunsAsEmptyAndAReportThatCannotBeWrittenSt
               "1 Errors in First Pass.\n"
               "Error 36 in Line 0\n"
               "        No END found in main module.\n"
-              "Error Report written to " + (dir / "no-such-dir" / "plxerror.txt").string() + "\n"
+              "Error Report could not be written to " +
+                  (dir / "no-such-dir" / "plxerror.txt").string() + ": the folder does not exist\n"
               "Press Enter to continue.\n");
+}
+
+TEST_F(ScriptFileReport, AReportThatCannotBeWrittenIsNeverSaidToBeWritten) {
+    // A folder named plxerror.txt (with a file in it) cannot be replaced by the report.
+    std::filesystem::create_directory(report());
+    writeFile(dir / "plxerror.txt" / "inside.txt", "x");
+    // A script path through a file: the report's folder is no folder.
+    writeFile(dir / "plain", "x");
+    const struct {
+        std::string script, report, why;
+    } cases[] = {
+        {script(), report(), "a folder of that name is in the way"},
+        {(dir / "plain" / "lesson.plx").string(), (dir / "plain" / "plxerror.txt").string(),
+         "the folder does not exist"},
+    };
+    for (const auto& c : cases) {
+        FakeRun run{-1, {0x0C}, {1}};
+        FakeConsole console;
+        runScriptFile(c.script, codes, lines, console.console, run.runner(), false);
+        EXPECT_EQ(console.out.str().find("Error Report written"), std::string::npos) << c.script;
+        EXPECT_NE(console.out.str().find("Error Report could not be written to " + c.report + ": " +
+                                         c.why + "\n"),
+                  std::string::npos)
+            << console.out.str();
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(report()));
+    // No temporary file is left beside the report.
+    auto entries = std::distance(std::filesystem::directory_iterator(dir.path()),
+                                 std::filesystem::directory_iterator());
+    EXPECT_EQ(entries, 2);  // plxerror.txt and plain
+}
+
+TEST(ScriptText, Utf8IsReadAsTheFontsCodePageAndOtherBytesAsTheyStand) {
+    const struct {
+        std::vector<std::string> file, seen;
+    } cases[] = {
+        // UTF-8: each character becomes its Windows-1252 byte; what the code page lacks is '?'.
+        {{"TEXT \"H\xC3\xB6he\"", "TITLE \"\xE2\x82\xAC 5 \xE2\x80\x93 \xC2\xB0\""},
+         {"TEXT \"H\xF6he\"", "TITLE \"\x80 5 \x96 \xB0\""}},
+        {{"' \xE2\x86\x92 \xF0\x9F\x98\x80 \xCE\xB1"}, {"' ? ? ?"}},
+        // A byte-order mark at the start goes.
+        {{"\xEF\xBB\xBFPOINT A, 1, 2", "END"}, {"POINT A, 1, 2", "END"}},
+        // Not UTF-8 (a Windows-1252 lesson, or one line of it): every byte as it stands.
+        {{"TEXT \"H\xF6he\"", "TEXT \"H\xC3\xB6he\""}, {"TEXT \"H\xF6he\"", "TEXT \"H\xC3\xB6he\""}},
+        // Overlong forms and surrogates are no UTF-8 either.
+        {{"\xC0\xAF x \xC3\xB6"}, {"\xC0\xAF x \xC3\xB6"}},
+        {{"\xED\xA0\x80 \xC3\xB6"}, {"\xED\xA0\x80 \xC3\xB6"}},
+        {{"plain", ""}, {"plain", ""}},
+    };
+    ScratchDir dir;
+    for (const auto& c : cases) {
+        std::string text;
+        for (const std::string& line : c.file) text += line + "\r\n";
+        writeFile(dir / "s.plx", text);
+        std::vector<std::string> seen;
+        ScriptRunner keep = [&seen](const std::vector<std::string>& script, std::vector<int32_t>&,
+                                    std::vector<int32_t>&) {
+            seen = script;
+            return 0;
+        };
+        FakeConsole console;
+        std::vector<int32_t> codes(1), lines(1);
+        runScriptFile((dir / "s.plx").string(), codes, lines, console.console, keep);
+        EXPECT_EQ(seen, c.seen) << c.file.front();
+    }
 }
 
 TEST_F(ScriptFileReport, WithoutWaitThereIsNoPrompt) {
