@@ -13,7 +13,7 @@
 const char* const kUsageLine =
     "usage: plexida [--check | --dump] [--headless] [--input FILE] [--max-time S] "
     "[--snapshot FILE.png] [--frames DIR] [--record FILE] [--record-scale N] [--record-bar] "
-    "[--scale N] [--html OUT.html] [--export FILE]... [--export-scale N] [script]";
+    "[--scale N] [--fullscreen] [--html OUT.html] [--export FILE]... [--export-scale N] [script]";
 
 const char* const kHelpText =
     "Runs a Plexida geometry lesson. Without a script it asks for one.\n"
@@ -29,7 +29,8 @@ const char* const kHelpText =
     "                     FILE.webm (VP9); headless or in the window\n"
     "  --record-scale N   enlarge the recording N times, pixels kept sharp (1 to 8)\n"
     "  --record-bar       keep the control bar in the recording\n"
-    "  --scale N          show the window N times enlarged (1 to 8)\n"
+    "  --scale N          show the window N times enlarged (1 to 8; at most what fits)\n"
+    "  --fullscreen       fill the screen (a projector); the lesson stays centred\n"
     "  --html OUT.html    write OUT.html: the web player with the lesson inside it, one file\n"
     "                     that opens in a browser with nothing else; needs the player page\n"
     "                     built by tools/build-web.sh (plexida.html beside this program, in\n"
@@ -60,7 +61,7 @@ constexpr OptionRow kOptionRows[] = {
     {"--snapshot", OptionKind::Value}, {"--frames", OptionKind::Value},
     {"--scale", OptionKind::Value},    {"--record", OptionKind::Value},
     {"--record-scale", OptionKind::Value}, {"--record-bar", OptionKind::Flag},
-    {"--html", OptionKind::Value},
+    {"--html", OptionKind::Value},     {"--fullscreen", OptionKind::Flag},
     {"--export", OptionKind::Value},   {"--export-scale", OptionKind::Value},
 };
 
@@ -142,6 +143,7 @@ void applyFlag(const std::string& name, HostOptions& options, bool& help, bool& 
     if (name == "--dump") dump = true;
     if (name == "--headless") options.backend.headless = true;
     if (name == "--record-bar") options.recordBar = true;
+    if (name == "--fullscreen") options.backend.fullscreen = true;
 }
 
 }  // namespace

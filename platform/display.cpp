@@ -4,9 +4,14 @@
 // use shows it when it changed, at the next sleep or input read. Every public routine of
 // display.h goes through `active`, the backend chosen by displayConfigure (or, without a
 // configuration, chosen on first use as for default options).
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/backend.h"
 
@@ -28,6 +33,7 @@ DisplayFrameHook frameHook = nullptr;
 const DisplayRecorder* recorder = nullptr;
 void* frameHookUser = nullptr;
 std::string lastError;
+double framesClockStart = 0;  // timer value at the configuration: frame names count from it
 std::string title;
 std::vector<uint32_t> icon;
 int iconWidth = 0, iconHeight = 0;
@@ -54,10 +60,38 @@ void stopActive() {
     lastError.clear();
 }
 
+// Makes the --frames folder (and the folders above it) when missing. False with the reason
+// when it cannot be made or written.
+bool prepareFramesDir(const std::string& dir, std::string& error) {
+    std::error_code failure;
+    std::filesystem::create_directories(dir, failure);
+    if (!failure && !std::filesystem::is_directory(dir, failure)) failure = std::make_error_code(std::errc::not_a_directory);
+    if (!failure && access(dir.c_str(), W_OK | X_OK) != 0) failure = std::error_code(errno, std::generic_category());
+    if (!failure) return true;
+    error = "cannot create the frames folder " + dir + ": " + failure.message();
+    return false;
+}
+
+// Writes the frame just shown into the --frames folder as frame-<number>-<ms>ms.png.
+void writeFrame() {
+    if (currentOptions.framesDir.empty()) return;
+    char name[64];
+    double millis = std::max(0.0, std::floor((active->timer() - framesClockStart) * 1000.0 + 0.5));
+    std::snprintf(name, sizeof name, "/frame-%06d-%09lldms.png", frameCount,
+                  static_cast<long long>(std::min(millis, 999999999999.0)));
+    std::string error;
+    if (!writePng565(currentOptions.framesDir + name, screenPixels(), screenWidth, screenHeight, error))
+        displaySetLastError(error);
+}
+
 // Starts the backend the options ask for: the window when a display answers, else headless.
 bool startBackend(const BackendOptions& options, std::string& error) {
     stopActive();
     currentOptions = options;
+    if (!options.framesDir.empty() && !prepareFramesDir(options.framesDir, error)) {
+        currentOptions = BackendOptions{};
+        return false;
+    }
     if (!options.headless) {
 #ifdef __EMSCRIPTEN__
         const Backend& window = browserBackend;  // the web page is the window
@@ -67,6 +101,7 @@ bool startBackend(const BackendOptions& options, std::string& error) {
         std::string windowError;
         if (window.start(options, windowError)) {
             active = &window;
+            framesClockStart = active->timer();
             return true;
         }
     }
@@ -75,6 +110,7 @@ bool startBackend(const BackendOptions& options, std::string& error) {
         return false;
     }
     active = &headlessBackend;
+    framesClockStart = active->timer();
     return true;
 }
 
@@ -176,6 +212,7 @@ void displayPresentIfDirty() {
     dirty = false;
     ++frameCount;
     active->present(screenPixels(), screenWidth, screenHeight);
+    writeFrame();
     if (active == &headlessBackend) lastFrame = screen;
     if (frameHook) frameHook(screen.data(), active->timer(), frameHookUser);
     if (recorder) recorder->frame(screenPixels(), screenWidth, screenHeight, active->timer());

@@ -25,16 +25,20 @@ struct BackendOptions {
     std::string inputFile;         // headless: timed input events, one per line
     double maxTimeSeconds = 600;   // headless: virtual time limit
     std::string snapshotPath;      // PNG of the screen as the run leaves it
-    std::string framesDir;         // every shown frame as PNG: frame-<number>-<virtual ms>ms.png
-                                   // (number from 1, 6 digits; time 9 digits), the folder must exist
-    int scale = 0;                 // window scale factor; 0 chooses one from the desktop size
+    std::string framesDir;         // every shown frame as PNG: frame-<number>-<ms>ms.png (number
+                                   // from 1, 6 digits; ms since the configuration, virtual when
+                                   // headless, 9 digits); a missing folder is made
+    int scale = 0;                 // window scale factor; 0 chooses one from the desktop size, a
+                                   // factor too large for the desktop is capped with a warning
+    bool fullscreen = false;       // the window fills the desktop, the picture centred on black
 };
 
 // Chooses and configures the backend; later calls replace the options. Returns false with a
 // message in `error` when the options cannot be honoured (an unreadable input file, a malformed
-// event line: "events.txt:3: unknown key name \"Foo\""). The SDL window is chosen unless
-// `headless` is set or no display answers (no DISPLAY, or SDL fell back to its invisible
-// drivers); inputFile, maxTimeSeconds and framesDir act on the headless backend only.
+// event line: "events.txt:3: unknown key name \"Foo\"", a frames folder that cannot be made).
+// The SDL window is chosen unless `headless` is set or no display answers (no DISPLAY, or SDL
+// fell back to its invisible drivers); inputFile and maxTimeSeconds act on the headless backend
+// only.
 // Every call starts afresh: an open window is closed, the quit state and the frame count are
 // cleared. Without any call the first use of the display chooses as for default options.
 //

@@ -4,8 +4,7 @@
 // a sleep by its length, every key or mouse read by 1 ms, so no loop that polls can spin
 // forever. Input comes from timed events (the input file, or text fed by tests); an event
 // applies at the first read or sleep at or after its time. Past the time limit the run ends as
-// if the window had been closed. Shown frames can be written as PNG files whose names carry
-// the frame number and the virtual time.
+// if the window had been closed.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -60,8 +59,6 @@ struct HeadlessState {
     bool mouseKnown = false;    // the pointer stays "outside" until the first mouse event
     int mouseX = -1, mouseY = -1, buttons = 0;
     int latched = 0, latchX = 0, latchY = 0;
-    std::string framesDir;
-    int framesWritten = 0;
 };
 
 HeadlessState state;
@@ -243,7 +240,6 @@ bool start(const BackendOptions& options, std::string& error) {
     double limit = options.maxTimeSeconds;
     if (!(limit >= 0)) limit = 0;
     state.limit = int64_t(std::min(limit, 1e9) * 1000.0);
-    state.framesDir = options.framesDir;
     if (options.inputFile.empty()) return true;
     std::string text;
     if (!readFile(options.inputFile, text, error)) return false;
@@ -254,15 +250,7 @@ void stop() { state = HeadlessState{}; }
 
 bool open(int, int) { return true; }
 
-void present(const uint16_t* pixels, int width, int height) {
-    ++state.framesWritten;
-    if (state.framesDir.empty()) return;
-    char name[64];
-    std::snprintf(name, sizeof name, "/frame-%06d-%09lldms.png", state.framesWritten,
-                  static_cast<long long>(state.now));
-    std::string error;
-    if (!writePng565(state.framesDir + name, pixels, width, height, error)) displaySetLastError(error);
-}
+void present(const uint16_t*, int, int) {}
 
 void setTitle(const std::string&) {}
 

@@ -1,10 +1,13 @@
 // sdl_window.cpp - the display in a real window (SDL2).
 //
-// The window is the framebuffer's size times a whole scale factor. Each present converts the
-// 5-6-5 pixels ourselves through a 64K-entry table into the window surface's 32-bit format,
-// replicating every pixel scale x scale times, then updates the window: no SDL colour
-// conversion (it rounds some channels off by one) and no scaled blit (slow). Mouse positions
-// are divided by the scale, so callers see framebuffer pixels.
+// The window opens at the framebuffer's size times a whole scale factor (the largest that fits
+// the desktop, or --scale capped to it), centred on the desktop; it can be resized or made
+// fullscreen. The picture always stands at the largest whole factor that fits the window,
+// centred on black. Each present converts the 5-6-5 pixels ourselves through a 64K-entry table
+// into the window surface's 32-bit format, replicating every pixel scale x scale times, then
+// updates the window: no SDL colour conversion (it rounds some channels off by one) and no
+// scaled blit (slow). Mouse positions are mapped back (offset, then divided by the scale), so
+// callers see framebuffer pixels; a press on the black border is no click.
 //
 // Keys: printable characters arrive as text input (converted to Windows-1252 bytes); Enter,
 // Esc, Tab, Backspace, Ctrl+letter and the extended keys (255, PC set-1 scan code) come from
@@ -16,6 +19,7 @@
 #include <array>
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -41,6 +45,9 @@ struct WindowState {
     bool sleptSinceKeyRead = true;    // a sleep came after the last key read
     bool sleptSinceMouseRead = true;  // a sleep came after the last mouse read
     int requestedScale = 0;
+    bool fullscreen = false;
+    bool scaleWarned = false;
+    int offsetX = 0, offsetY = 0;  // the picture's top-left corner in the window
     std::string title;
     bool started = false;
 };
@@ -185,9 +192,25 @@ int buttonBit(uint8_t sdlButton) {
     }
 }
 
-void toFramebuffer(int wx, int wy, int& x, int& y) {
-    x = std::clamp(wx / win.scale, 0, std::max(win.width - 1, 0));
-    y = std::clamp(wy / win.scale, 0, std::max(win.height - 1, 0));
+// The picture's factor and place for the window's present size: the largest whole factor that
+// fits (at least 1), centred.
+void layoutPicture() {
+    if (!win.window || win.width < 1 || win.height < 1) return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(win.window, &ww, &wh);
+    win.scale = std::clamp(std::min(ww / win.width, wh / win.height), 1, kMaxScale);
+    win.offsetX = std::max(0, (ww - win.width * win.scale) / 2);
+    win.offsetY = std::max(0, (wh - win.height * win.scale) / 2);
+}
+
+// Window pixels to framebuffer pixels, clamped to the framebuffer; false when the point lies
+// outside the picture.
+bool toFramebuffer(int wx, int wy, int& x, int& y) {
+    int px = wx - win.offsetX, py = wy - win.offsetY;
+    bool inside = px >= 0 && py >= 0 && px < win.width * win.scale && py < win.height * win.scale;
+    x = std::clamp(px / win.scale, 0, std::max(win.width - 1, 0));
+    y = std::clamp(py / win.scale, 0, std::max(win.height - 1, 0));
+    return inside;
 }
 
 void onQuit() {
@@ -202,6 +225,10 @@ void pumpEvents() {
             case SDL_QUIT: onQuit(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) onQuit();
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    layoutPicture();
+                    displayMarkDirty();  // the next present draws the picture at its new size
+                }
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED && win.window)
                     SDL_UpdateWindowSurface(win.window);
                 break;
@@ -210,7 +237,7 @@ void pumpEvents() {
             case SDL_MOUSEMOTION: toFramebuffer(e.motion.x, e.motion.y, win.mouseX, win.mouseY); break;
             case SDL_MOUSEBUTTONDOWN: {
                 int bit = buttonBit(e.button.button);
-                toFramebuffer(e.button.x, e.button.y, win.mouseX, win.mouseY);
+                if (!toFramebuffer(e.button.x, e.button.y, win.mouseX, win.mouseY)) break;
                 if (bit && !win.latched) {
                     win.latchX = win.mouseX;
                     win.latchY = win.mouseY;
@@ -232,13 +259,24 @@ void pumpEvents() {
 }
 
 // The scale for a window of the given size: the largest whole factor that fits the desktop's
-// usable area (leaving room for the title bar), at least 1.
+// usable area (leaving room for the title bar), at least 1. A --scale that does not fit is
+// brought down to that, with a warning.
 int chooseScale(int width, int height) {
-    if (win.requestedScale > 0) return std::min(win.requestedScale, kMaxScale);
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
-    int scale = std::min(usable.w / width, (usable.h - 48) / height);
-    return std::clamp(scale, 1, kMaxScale);
+    int fit = kMaxScale;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
+        fit = std::clamp(std::min(usable.w / width, (usable.h - 48) / height), 1, kMaxScale);
+    if (win.requestedScale <= 0) return fit;
+    int scale = std::min(win.requestedScale, kMaxScale);
+    if (scale <= fit) return scale;
+    if (!win.scaleWarned) {
+        std::fprintf(stderr,
+                     "plexida: --scale %d does not fit the desktop (%d x %d) for a %d x %d "
+                     "screen; the window is shown at scale %d\n",
+                     win.requestedScale, usable.w, usable.h, width, height, fit);
+        win.scaleWarned = true;
+    }
+    return fit;
 }
 
 void buildTable(const SDL_PixelFormat* format) {
@@ -250,14 +288,22 @@ void buildTable(const SDL_PixelFormat* format) {
     win.tableFormat = format->format;
 }
 
-// Converts the framebuffer into a 32-bit surface, each pixel scale x scale times.
+// Converts the framebuffer into a 32-bit surface, each pixel scale x scale times, at the
+// picture's place; the rest of the surface is black.
 void convertInto(SDL_Surface* surface, const uint16_t* pixels, int width, int height) {
     if (win.tableFormat != surface->format->format || win.table.empty()) buildTable(surface->format);
-    int s = win.scale;
-    int outWidth = std::min(width * s, surface->w);
-    int outHeight = std::min(height * s, surface->h);
+    int s = win.scale, ox = win.offsetX, oy = win.offsetY;
+    int outWidth = std::max(0, std::min(width * s, surface->w - ox));
+    int outHeight = std::max(0, std::min(height * s, surface->h - oy));
+    uint32_t black = SDL_MapRGB(surface->format, 0, 0, 0);
+    SDL_Rect borders[4] = {{0, 0, surface->w, oy},
+                           {0, oy + outHeight, surface->w, surface->h - oy - outHeight},
+                           {0, oy, ox, outHeight},
+                           {ox + outWidth, oy, surface->w - ox - outWidth, outHeight}};
+    for (const SDL_Rect& r : borders)
+        if (r.w > 0 && r.h > 0) SDL_FillRect(surface, &r, black);
     win.row.resize(size_t(width) * s);
-    auto* base = static_cast<uint8_t*>(surface->pixels);
+    auto* base = static_cast<uint8_t*>(surface->pixels) + size_t(ox) * 4;
     const uint32_t* table = win.table.data();
     for (int y = 0; y < height && y * s < outHeight; ++y) {
         const uint16_t* source = pixels + size_t(y) * width;
@@ -271,7 +317,7 @@ void convertInto(SDL_Surface* surface, const uint16_t* pixels, int width, int he
             }
         }
         for (int k = 0; k < s && y * s + k < outHeight; ++k)
-            std::memcpy(base + size_t(y * s + k) * surface->pitch, win.row.data(), size_t(outWidth) * 4);
+            std::memcpy(base + size_t(oy + y * s + k) * surface->pitch, win.row.data(), size_t(outWidth) * 4);
     }
 }
 
@@ -305,6 +351,7 @@ bool start(const BackendOptions& options, std::string& error) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     win = WindowState{};
     win.requestedScale = options.scale;
+    win.fullscreen = options.fullscreen;
     win.started = true;
     return true;
 }
@@ -318,20 +365,30 @@ void stop() {
     SDL_Quit();
 }
 
+// A new screen size (SCREEN in mid-lesson) gives the window the size of the picture at its
+// scale, centred on the desktop again; a fullscreen window keeps its size.
 bool open(int width, int height) {
-    int scale = chooseScale(width, height);
+    int scale = win.fullscreen ? 1 : chooseScale(width, height);
     if (win.window) {
-        SDL_SetWindowSize(win.window, width * scale, height * scale);
+        if (!win.fullscreen && (width != win.width || height != win.height)) {
+            SDL_SetWindowSize(win.window, width * scale, height * scale);
+            SDL_SetWindowPosition(win.window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
     } else {
-        win.window = SDL_CreateWindow(titleAsUtf8(win.title).c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, width * scale, height * scale,
-                                      SDL_WINDOW_SHOWN);
+        Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE;
+        SDL_Rect place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), width * scale, height * scale};
+        // Fullscreen: the window covers the whole desktop from the start, also where no window
+        // manager answers the fullscreen request.
+        if (win.fullscreen && SDL_GetDisplayBounds(0, &place) == 0) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        win.window = SDL_CreateWindow(titleAsUtf8(win.title).c_str(), place.x, place.y, place.w,
+                                      place.h, flags);
         if (!win.window) return false;
+        SDL_SetWindowMinimumSize(win.window, std::min(width, 160), std::min(height, 120));
         SDL_StartTextInput();
     }
     win.width = width;
     win.height = height;
-    win.scale = scale;
+    layoutPicture();
     pumpEvents();
     return true;
 }

@@ -189,6 +189,18 @@ TEST_F(Entry, ProgramStatusesWithoutStandardInput) {
               "Press Enter to continue.\n");
     EXPECT_FALSE(readFile(report()).has_value()) << "the old report went, no new one came";
 
+    // --frames: a missing folder is made and filled; one that cannot be made stops the program
+    // before the lesson runs (the run would be lost for nothing).
+    ProgramRun frames = runProgram({"--headless", "--frames", "out/frames", good}, dir.path());
+    EXPECT_EQ(frames.status, 0) << frames.err;
+    EXPECT_TRUE(std::filesystem::exists(dir / "out" / "frames" / "frame-000001-000000000ms.png"));
+    writeFile(dir / "plain", "x");
+    ProgramRun noFrames = runProgram({"--headless", "--frames", "plain/frames", bad}, dir.path());
+    EXPECT_EQ(noFrames.status, 2);
+    EXPECT_NE(noFrames.err.find("cannot create the frames folder plain/frames"), std::string::npos)
+        << noFrames.err;
+    EXPECT_EQ(noFrames.out, "") << "nothing ran";
+
     ProgramRun unknown = runProgram({"--nope"}, dir.path());
     EXPECT_EQ(unknown.status, 2);
     EXPECT_NE(unknown.err.find("usage: plexida"), std::string::npos);

@@ -44,6 +44,8 @@ TEST(HostOptions, AcceptedCommandLines) {
          })},
         {{"--scale", "1"}, HostMode::Run, "", backendWith([](BackendOptions& b) { b.scale = 1; })},
         {{"--scale", "8"}, HostMode::Run, "", backendWith([](BackendOptions& b) { b.scale = 8; })},
+        {{"--fullscreen", "a.plx"}, HostMode::Run, "a.plx",
+         backendWith([](BackendOptions& b) { b.fullscreen = true; })},
         {{"--input", "-weird name"}, HostMode::Run, "",
          backendWith([](BackendOptions& b) { b.inputFile = "-weird name"; })},
     };
@@ -63,6 +65,7 @@ TEST(HostOptions, AcceptedCommandLines) {
         EXPECT_EQ(options.backend.snapshotPath, c.backend.snapshotPath);
         EXPECT_EQ(options.backend.framesDir, c.backend.framesDir);
         EXPECT_EQ(options.backend.scale, c.backend.scale);
+        EXPECT_EQ(options.backend.fullscreen, c.backend.fullscreen);
     }
 }
 

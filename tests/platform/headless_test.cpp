@@ -324,13 +324,10 @@ TEST(HeadlessScreen, UnwritablePicturesAreReported) {
     BackendOptions options;
     options.headless = true;
     options.snapshotPath = (dir / "no-such-dir" / "snapshot.png").string();
-    options.framesDir = (dir / "no-such-dir").string();
     std::string error;
     ASSERT_TRUE(displayConfigure(options, error)) << error;
     ASSERT_TRUE(displayOpen(2, 2));
     displaySleep(1);
-    EXPECT_NE(displayLastError().find("no-such-dir/frame-000001"), std::string::npos)
-        << displayLastError();
     EXPECT_FALSE(displayTakeSnapshot());
     EXPECT_FALSE(displaySavePng((dir / "no-such-dir" / "x.png").string()));
     EXPECT_TRUE(displaySavePng((dir / "x.png").string()));
@@ -338,6 +335,28 @@ TEST(HeadlessScreen, UnwritablePicturesAreReported) {
     ASSERT_TRUE(displayConfigure(options, error)) << error;
     EXPECT_FALSE(displayTakeSnapshot()) << "no screen yet";
     EXPECT_NE(displayLastError().find("no screen"), std::string::npos) << displayLastError();
+}
+
+TEST(HeadlessScreen, AMissingFramesFolderIsMadeAndOneThatCannotBeIsRefused) {
+    fs::path dir = freshDir("frames-folder");
+    BackendOptions options;
+    options.headless = true;
+    options.framesDir = (dir / "new" / "deeper").string();
+    std::string error;
+    ASSERT_TRUE(displayConfigure(options, error)) << error;
+    ASSERT_TRUE(displayOpen(2, 2));
+    displaySleep(5);
+    EXPECT_TRUE(fs::exists(dir / "new" / "deeper" / "frame-000001-000000000ms.png"));
+    EXPECT_EQ(displayLastError(), "");
+
+    // Below a plain file no folder can be made: the configuration fails before anything runs.
+    std::ofstream(dir / "plain") << "x";
+    options.framesDir = (dir / "plain" / "frames").string();
+    EXPECT_FALSE(displayConfigure(options, error));
+    EXPECT_NE(error.find("cannot create the frames folder " + options.framesDir), std::string::npos) << error;
+    options.framesDir = (dir / "plain").string();
+    EXPECT_FALSE(displayConfigure(options, error));
+    EXPECT_NE(error.find("cannot create the frames folder"), std::string::npos) << error;
 }
 
 }  // namespace

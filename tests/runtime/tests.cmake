@@ -13,3 +13,11 @@ if(TARGET plx_xhelper AND TARGET plexida)
                    $<TARGET_FILE:plx_xhelper> ${PROJECT_BINARY_DIR}/test-output/runtime-realwindow)
   set_tests_properties(runtime.realwindow PROPERTIES LABELS realwindow SKIP_RETURN_CODE 77 TIMEOUT 120)
 endif()
+
+# What a teacher sees in a real window: projector sizes, fullscreen, resizing, error windows.
+if(TARGET plx_xhelper AND TARGET plexida)
+  add_test(NAME runtime.realwindow.teacher
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/realwindow/teacher.sh $<TARGET_FILE:plexida>
+                   $<TARGET_FILE:plx_xhelper> ${PROJECT_BINARY_DIR}/test-output/teacher-realwindow)
+  set_tests_properties(runtime.realwindow.teacher PROPERTIES LABELS realwindow SKIP_RETURN_CODE 77 TIMEOUT 180)
+endif()
