@@ -213,9 +213,6 @@ enum Opcode : int32_t {
     kOpEnd = 255,            // END
 };
 
-// The statement name of an opcode for listings ("POINT", "CROSS" ...); "" for no opcode.
-const char* opcodeName(int32_t opcode);
-
 // Fixed-point and angle scales of the operands.
 constexpr int32_t kFixedOne = 65536;   // fx: 16.16
 constexpr int32_t kAngleUnit = 256;    // ang, iang: 1/256 degree
@@ -311,9 +308,21 @@ enum ErrorNumber : int32_t {
 constexpr int32_t kMaxNamesPerType = 32767;      // indexes travel in signed 16-bit halves
 constexpr int64_t kMaxStoreCells = int64_t{1} << 24;  // 64 MB of program store
 
-// The message table: text by index (1..44); "" for an index without text. Indexes 5-9 are the
-// host's texts: 5 "Illegal error message generated.", 6 "plxerror.txt", 7 " Errors in First
-// Pass.", 8 " Errors in Second Pass.", 9 "Runtime Error in Proc.".
+// The message table holds, from index 10 on, the text of each error number, and below it the
+// pieces those texts are made of and the texts the host reports with.
+enum MessageIndex : int32_t {
+    kMsgNowUsedAs = 1,          // ", now used as "
+    kMsgSyntaxInArgument = 2,   // "Syntax error in argument "
+    kMsgExpected = 3,           // ": Expected "
+    kMsgMainProgram = 4,        // "Main Program."
+    kMsgIllegalMessage = 5,     // "Illegal error message generated."
+    kMsgReportName = 6,         // "plxerror.txt", the error report beside the script
+    kMsgFirstPassSummary = 7,   // " Errors in First Pass."
+    kMsgSecondPassSummary = 8,  // " Errors in Second Pass."
+    kMsgRuntimeError = 9,       // "Runtime Error in Proc."
+};
+
+// The text of a message index (1..44); "" for an index without text.
 const char* messageText(int32_t index);
 
 // The text of an error code (PLXS_ERRORMSG). Never fails: an unknown number gives

@@ -32,14 +32,71 @@ bool nextToken(std::string_view line, size_t& pos, std::string_view& token);
 // upper-cased (I-forms carry 0x4000), or 0 for no keyword.
 int32_t keywordCode(std::string_view token);
 
-// Keyword codes that are no opcode of their own, and the combined statement keywords.
-constexpr int32_t kKeywordDefault = 100;
-constexpr int32_t kKeywordAlong = 102;
-constexpr int32_t kKeywordClickable = 52;
-constexpr int32_t kKeywordClickableAlong = 53;  // CLICKABLE .. ALONG
-constexpr int32_t kKeywordStep = 97;
-constexpr int32_t kKeywordStepAlong = 98;       // STEP .. ALONG
-constexpr int32_t kKeywordCall = 48;
+// Statement keyword codes: what kKeywords gives for a keyword, what the statement table is keyed
+// by. Most equal the opcode the statement builds; several spellings share one code, and where
+// one keyword heads statements of several opcodes the first pass picks the opcode (see
+// kStatements). The combinations (CLICKABLE .. ALONG, STEP .. ALONG) are formed from two
+// keywords of a line.
+enum KeywordCode : int32_t {
+    kKeywordPoint = kOpPoint,
+    kKeywordLine = kOpLine,                     // LINE x1, .. and l = LINE A, B
+    kKeywordLinePolar = kOpLinePolar,           // LINEPOLAR x, .. and l = LINEPOLAR P, m, a
+    kKeywordCircle = kOpCircle,                 // CIRCLE x, .. and cir = CIRCLE A, B / A, l
+    kKeywordCopy = kOpCopyPoint,                // the first pass picks point, line or circle
+    kKeywordCross = kOpCross,                   // and the two-point crossings
+    kKeywordMiddle = kOpMiddle,
+    kKeywordMoveCircle = kOpMoveCircle,
+    kKeywordRevert = kOpRevert,
+    kKeywordMidlineOrBisector = kOpMidline,     // MIDLINE and BISECTOR: kOpMidline or kOpBisector
+    kKeywordTangent = kOpTangent,
+    kKeywordAdvanceTo = kOpAdvanceTo,
+    kKeywordAdvanceOn = kOpAdvanceOn,
+    kKeywordCircleEnd = kOpCircleEnd,           // CIRCLEND, CIRCLEEND, ENDCIRCLE
+    kKeywordArc = kOpArc,                       // kOpArc or kOpArcLines
+    kKeywordStartLine = kOpStartLine,
+    kKeywordFillTriangle = kOpFillTriangle,
+    kKeywordFillCircle = kOpFillCircle,
+    kKeywordFill = 30,                          // FILL: kOpFillTriangle or kOpFillCircle
+    kKeywordOrderLines = kOpOrderLines,
+    kKeywordMarkPoint = kOpMarkPoint,
+    kKeywordMarkLine = kOpMarkLine,
+    kKeywordMarkAngle = kOpMarkAngleLines,      // one of the four angle marks
+    kKeywordMarkNumberLine = kOpMarkNumberLine, // MARKNUMBERLINE, MARKNLINE
+    kKeywordMarkNumberAngle = kOpMarkNumberAngleLines,  // MARKNUMBERANGLE, MARKNANGLE
+    kKeywordFast = kOpCallFast,                 // FAST, PACE, SLOW: after CALL p
+    kKeywordPace = kOpCallPace,
+    kKeywordSlow = kOpCallSlow,                 // SLOW, TOOL, TOOLS
+    kKeywordCall = kOpCall,                     // CALL, CONSTRUCT, INTERACT, ANIMATE
+    kKeywordRepeat = kOpRepeat,
+    kKeywordClickable = kOpClickable,
+    kKeywordClickableAlong = kOpClickableAlongLine,  // CLICKABLE .. ALONG: line or circle
+    kKeywordTrace = kOpTrace,
+    kKeywordConstruction = kOpConstruction,
+    kKeywordInteraction = kOpInteraction,
+    kKeywordAnimation = kOpAnimation,
+    kKeywordCls = kOpCls,
+    kKeywordScreen = kOpScreen,
+    kKeywordWindow = kOpWindow,
+    kKeywordTextWindow = kOpTextWindow,         // TEXTWINDOW, TWINDOW
+    kKeywordText = kOpText,
+    kKeywordTitle = kOpTitle,
+    kKeywordSpeed = kOpSpeed,
+    kKeywordFrameSpeed = kOpFrameSpeed,         // FRAMESPEED, FRAME
+    kKeywordDefaults = kOpDefaults,
+    kKeywordToolDefaults = kOpToolDefaults,
+    kKeywordMenu = kOpMenu,
+    kKeywordMenuItem = kOpMenuItem,
+    kKeywordExitMenu = kOpExitMenu,
+    kKeywordEndMenu = kOpEndMenu,
+    kKeywordRepeatMenu = kOpRepeatMenu,
+    kKeywordStep = kOpStepPoint,                // kOpStepPoint or kOpStepCircle
+    kKeywordStepAlong = 98,                     // STEP .. ALONG: one of the four kOpStep..Along
+    kKeywordDefault = 100,                      // DEFAULT: an operand, no statement
+    kKeywordAlong = 102,                        // ALONG: only after CLICKABLE or STEP
+    kKeywordWait = kOpWait,                     // kOpWait or kOpWaitCount
+    kKeywordWaitAlways = kOpWaitAlways,         // kOpWaitAlways or kOpWaitAlwaysCount
+    kKeywordEnd = kOpEnd,
+};
 constexpr int32_t kCommentWord = -1;
 constexpr int32_t kNewStringWord = static_cast<int32_t>(0xFFFF0008u);
 
@@ -124,9 +181,6 @@ int32_t compileLine(Compilation& c, std::string_view line, int32_t& keyword);
 
 // Operand encodings of the instruction layouts.
 enum class Enc : uint8_t { None, Idx, Str, Fx, Ang, Iang, Int, Col, Floor, Floor256 };
-
-// Statement name of an opcode from the layout table; "" for none.
-const char* layoutName(int32_t opcode);
 
 // Prepares the MENU scans of the second pass over the main program's slots.
 void prepareMenuWalk(Compilation& c);

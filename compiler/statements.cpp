@@ -33,109 +33,113 @@ constexpr Operand in(int8_t t) { return {t, Enc::Int}; }
 constexpr Operand col(int8_t t) { return {t, Enc::Col}; }
 
 struct Layout {
-    int32_t opcode;
-    const char* name;
     Operand target;
     std::array<Operand, 7> field;  // fields 1 to 7
-    bool special;                  // filled by its statement's own rule
+    bool special = false;          // filled by its statement's own rule
+    bool exists = true;            // false: no opcode has this number
 };
+constexpr Layout special(Operand target) { return {target, {}, true}; }
 
-// Sorted by opcode. Rows marked special are laid out by their rule (call arguments, point
-// lists, settings, menus, the three forms of MARKLINE).
-constexpr Layout kLayouts[] = {
-    {1,   "POINT",           idx(1), {fx(2), fx(3), in(4), col(5), in(6)}, false},
-    {2,   "LINE",            idx(1), {fx(2), fx(3), fx(4), fx(5), in(6), col(7), in(8)}, false},
-    {3,   "LINEPOLAR",       idx(1), {fx(2), fx(3), ang(4), in(5), col(6), in(7)}, false},
-    {4,   "CIRCLE",          idx(1), {fx(2), fx(3), fx(4), col(5), in(6), iang(7), iang(8)}, false},
-    {5,   "COPY",            idx(0), {idx(2)}, false},
-    {6,   "COPY",            idx(0), {idx(2)}, false},
-    {7,   "COPY",            idx(0), {idx(2)}, false},
-    {8,   "CROSS",           idx(0), {idx(2), idx(3), in(4), col(5), in(6)}, false},
-    {9,   "MIDDLE",          idx(0), {idx(2), idx(3), in(4), col(5), in(6)}, false},
-    {10,  "MOVECIRCLE",      idx(1), {idx(2), col(3), in(4)}, false},
-    {11,  "REVERT",          idx(1), {}, false},
-    {12,  "LINE",            idx(0), {idx(2), idx(3), in(4), col(5), in(6)}, false},
-    {13,  "MIDLINE",         idx(0), {idx(2), idx(3), in(4), col(5), in(6)}, false},
-    {14,  "BISECTOR",        idx(0), {idx(2), idx(3), in(4), col(5), in(6)}, false},
-    {15,  "LINEPOLAR",       idx(0), {idx(2), idx(3), ang(4), in(5), col(6), in(7)}, false},
-    {16,  "TANGENT",         idx(0), {idx(1), idx(3), idx(4), in(5), col(6), in(7)}, false},
-    {17,  "ADVANCETO",       idx(0), {idx(2), idx(3), fx(4), in(5), col(6), in(7)}, false},
-    {18,  "ADVANCEON",       idx(0), {idx(2), idx(3), fx(4), in(5), col(6), in(7)}, false},
-    {19,  "CROSS",           idx(0), {idx(1), idx(3), idx(4), in(5), col(6), in(7)}, false},
-    {20,  "CROSS",           idx(0), {idx(1), idx(3), idx(4), in(5), col(6), in(7)}, false},
-    {21,  "CROSS",           idx(0), {idx(1), idx(3), idx(4), in(5), col(6), in(7)}, false},
-    {22,  "CIRCLEND",        idx(0), {idx(1), idx(3), in(4), col(5), in(6)}, false},
-    {24,  "CIRCLE",          idx(0), {idx(2), idx(3), col(4), in(5), iang(6), iang(7)}, false},
-    {25,  "CIRCLE",          idx(0), {idx(2), idx(3), col(4), in(5), iang(6), iang(7)}, false},
-    {26,  "ARC",             idx(0), {idx(2), idx(3), iang(4), col(5), in(6)}, false},
-    {27,  "STARTLINE",       idx(0), {idx(1), idx(3), ang(4), fx(5), in(6), col(7), in(8)}, false},
-    {28,  "FILLTRIANGLE",    idx(1), {idx(2), idx(3), col(4), in(5)}, false},
-    {29,  "FILLCIRCLE",      idx(1), {col(2), in(3)}, false},
-    {31,  "ARC",             idx(0), {idx(2), idx(3), fx(4), col(5), in(6)}, false},
-    {32,  "ORDERLINES",      idx(1), {idx(2)}, false},
-    {33,  "MARKPOINT",       idx(1), {in(2), in(3)}, false},
-    {34,  "MARKLINE",        idx(1), {}, true},
-    {35,  "MARKANGLE",       idx(1), {idx(2), str(3), in(4), in(5), in(6)}, false},
-    {36,  "MARKANGLE",       idx(1), {idx(2), idx(3), str(4), in(5), in(6)}, false},
-    {38,  "MARKNUMBERLINE",  idx(1), {}, true},
-    {39,  "MARKNUMBERANGLE", idx(1), {idx(2), str(3), in(4), in(5), in(6)}, false},
-    {40,  "MARKNUMBERANGLE", idx(1), {idx(2), idx(3), str(4), in(5), in(6)}, false},
-    {45,  "CALL FAST",       none(), {}, true},
-    {46,  "CALL PACE",       none(), {}, true},
-    {47,  "CALL SLOW",       none(), {}, true},
-    {48,  "CALL",            none(), {}, true},
-    {49,  "REPEAT",          none(), {in(1)}, false},
-    {52,  "CLICKABLE",       none(), {}, true},
-    {53,  "CLICKABLE ALONG", idx(1), {idx(3)}, false},
-    {54,  "CLICKABLE ALONG", idx(1), {idx(3)}, false},
-    {55,  "TRACE",           none(), {}, true},
-    {57,  "CONSTRUCTION",    none(), {}, true},
-    {58,  "INTERACTION",     none(), {}, true},
-    {59,  "ANIMATION",       none(), {}, true},
-    {65,  "CLS",             none(), {col(1)}, false},
-    {66,  "SCREEN",          none(), {in(1), in(2), in(3), col(4)}, false},
-    {67,  "WINDOW",          none(), {in(1), in(2)}, false},
-    {68,  "TEXTWINDOW",      none(), {in(1), in(2), in(3), in(4)}, false},
-    {72,  "TEXT",            str(1), {col(2), col(3), in(4)}, false},
-    {73,  "TITLE",           str(1), {}, false},
-    {76,  "SPEED",           none(), {in(1)}, false},
-    {77,  "FRAMESPEED",      none(), {in(1)}, false},
-    {80,  "DEFAULTS",        none(), {}, true},
-    {81,  "TOOLDEFAULTS",    none(), {}, true},
-    {88,  "MENU",            none(), {}, true},
-    {89,  "MENUITEM",        none(), {}, true},
-    {90,  "EXITMENU",        none(), {}, true},
-    {91,  "ENDMENU",         none(), {}, true},
-    {92,  "REPEATMENU",      none(), {}, true},
-    {97,  "STEP",            idx(1), {fx(2), fx(3)}, false},
-    {98,  "STEP",            idx(1), {fx(2), fx(3), fx(4)}, false},
-    {102, "STEP ALONG",      idx(1), {idx(3), fx(4)}, false},
-    {103, "STEP ALONG",      idx(1), {idx(3), fx(4), fx(5)}, false},
-    {104, "STEP ALONG",      idx(1), {idx(3), fx(4)}, false},
-    {105, "STEP ALONG",      idx(1), {idx(3), fx(4), fx(5)}, false},
-    {128, "WAIT",            none(), {}, false},
-    {129, "WAITALWAYS",      none(), {}, false},
-    {130, "WAIT",            none(), {in(1)}, false},
-    {131, "WAITALWAYS",      none(), {in(1)}, false},
-    {255, "END",             none(), {}, false},
-};
-static_assert(std::is_sorted(std::begin(kLayouts), std::end(kLayouts),
-                             [](const Layout& a, const Layout& b) { return a.opcode < b.opcode; }));
-static_assert(std::size(kLayouts) == 75);
-
-// Row of each opcode in kLayouts, -1 for none. (Fields a row leaves out are Operand{0, None}:
-// None, not the token number, marks them unused.)
-constexpr std::array<int16_t, 256> layoutIndex() {
-    std::array<int16_t, 256> index{};
-    for (auto& i : index) i = -1;
-    for (size_t i = 0; i < std::size(kLayouts); ++i) index[static_cast<size_t>(kLayouts[i].opcode)] = static_cast<int16_t>(i);
-    return index;
+// The layout of every opcode, one case each: a forgotten opcode is a -Wswitch error, a second
+// case for one opcode a compile error. Rows marked special are laid out by their statement's
+// rule (call arguments, point lists, settings, menus, the three forms of MARKLINE).
+constexpr Layout layoutOf(Opcode opcode) {
+    switch (opcode) {
+    //   opcode                            target  fields 1 to 7                                  statement
+    case kOpPoint:                  return {idx(1), {fx(2), fx(3), in(4), col(5), in(6)}};  // POINT
+    case kOpLine:                   return {idx(1), {fx(2), fx(3), fx(4), fx(5), in(6), col(7), in(8)}};  // LINE
+    case kOpLinePolar:              return {idx(1), {fx(2), fx(3), ang(4), in(5), col(6), in(7)}};  // LINEPOLAR
+    case kOpCircle:                 return {idx(1), {fx(2), fx(3), fx(4), col(5), in(6), iang(7), iang(8)}};  // CIRCLE
+    case kOpCopyPoint:              return {idx(0), {idx(2)}};  // COPY
+    case kOpCopyLine:               return {idx(0), {idx(2)}};  // COPY
+    case kOpCopyCircle:             return {idx(0), {idx(2)}};  // COPY
+    case kOpCross:                  return {idx(0), {idx(2), idx(3), in(4), col(5), in(6)}};  // CROSS
+    case kOpMiddle:                 return {idx(0), {idx(2), idx(3), in(4), col(5), in(6)}};  // MIDDLE
+    case kOpMoveCircle:             return {idx(1), {idx(2), col(3), in(4)}};  // MOVECIRCLE
+    case kOpRevert:                 return {idx(1), {}};  // REVERT
+    case kOpLineThrough:            return {idx(0), {idx(2), idx(3), in(4), col(5), in(6)}};  // LINE
+    case kOpMidline:                return {idx(0), {idx(2), idx(3), in(4), col(5), in(6)}};  // MIDLINE
+    case kOpBisector:               return {idx(0), {idx(2), idx(3), in(4), col(5), in(6)}};  // BISECTOR
+    case kOpLinePolarFrom:          return {idx(0), {idx(2), idx(3), ang(4), in(5), col(6), in(7)}};  // LINEPOLAR
+    case kOpTangent:                return {idx(0), {idx(1), idx(3), idx(4), in(5), col(6), in(7)}};  // TANGENT
+    case kOpAdvanceTo:              return {idx(0), {idx(2), idx(3), fx(4), in(5), col(6), in(7)}};  // ADVANCETO
+    case kOpAdvanceOn:              return {idx(0), {idx(2), idx(3), fx(4), in(5), col(6), in(7)}};  // ADVANCEON
+    case kOpCrossCircleLine:        return {idx(0), {idx(1), idx(3), idx(4), in(5), col(6), in(7)}};  // CROSS
+    case kOpCrossLineCircle:        return {idx(0), {idx(1), idx(3), idx(4), in(5), col(6), in(7)}};  // CROSS
+    case kOpCrossCircles:           return {idx(0), {idx(1), idx(3), idx(4), in(5), col(6), in(7)}};  // CROSS
+    case kOpCircleEnd:              return {idx(0), {idx(1), idx(3), in(4), col(5), in(6)}};  // CIRCLEND
+    case kOpCircleThrough:          return {idx(0), {idx(2), idx(3), col(4), in(5), iang(6), iang(7)}};  // CIRCLE
+    case kOpCircleTangent:          return {idx(0), {idx(2), idx(3), col(4), in(5), iang(6), iang(7)}};  // CIRCLE
+    case kOpArc:                    return {idx(0), {idx(2), idx(3), iang(4), col(5), in(6)}};  // ARC
+    case kOpStartLine:              return {idx(0), {idx(1), idx(3), ang(4), fx(5), in(6), col(7), in(8)}};  // STARTLINE
+    case kOpFillTriangle:           return {idx(1), {idx(2), idx(3), col(4), in(5)}};  // FILLTRIANGLE
+    case kOpFillCircle:             return {idx(1), {col(2), in(3)}};  // FILLCIRCLE
+    case kOpArcLines:               return {idx(0), {idx(2), idx(3), fx(4), col(5), in(6)}};  // ARC
+    case kOpOrderLines:             return {idx(1), {idx(2)}};  // ORDERLINES
+    case kOpMarkPoint:              return {idx(1), {in(2), in(3)}};  // MARKPOINT
+    case kOpMarkLine:               return special(idx(1));  // MARKLINE
+    case kOpMarkAngleLines:         return {idx(1), {idx(2), str(3), in(4), in(5), in(6)}};  // MARKANGLE
+    case kOpMarkAnglePoints:        return {idx(1), {idx(2), idx(3), str(4), in(5), in(6)}};  // MARKANGLE
+    case kOpMarkNumberLine:         return special(idx(1));  // MARKNUMBERLINE
+    case kOpMarkNumberAngleLines:   return {idx(1), {idx(2), str(3), in(4), in(5), in(6)}};  // MARKNUMBERANGLE
+    case kOpMarkNumberAnglePoints:  return {idx(1), {idx(2), idx(3), str(4), in(5), in(6)}};  // MARKNUMBERANGLE
+    case kOpCallFast:               return special(none());  // CALL FAST
+    case kOpCallPace:               return special(none());  // CALL PACE
+    case kOpCallSlow:               return special(none());  // CALL SLOW
+    case kOpCall:                   return special(none());  // CALL
+    case kOpRepeat:                 return {none(), {in(1)}};  // REPEAT
+    case kOpClickable:              return special(none());  // CLICKABLE
+    case kOpClickableAlongLine:     return {idx(1), {idx(3)}};  // CLICKABLE ALONG
+    case kOpClickableAlongCircle:   return {idx(1), {idx(3)}};  // CLICKABLE ALONG
+    case kOpTrace:                  return special(none());  // TRACE
+    case kOpConstruction:           return special(none());  // CONSTRUCTION
+    case kOpInteraction:            return special(none());  // INTERACTION
+    case kOpAnimation:              return special(none());  // ANIMATION
+    case kOpCls:                    return {none(), {col(1)}};  // CLS
+    case kOpScreen:                 return {none(), {in(1), in(2), in(3), col(4)}};  // SCREEN
+    case kOpWindow:                 return {none(), {in(1), in(2)}};  // WINDOW
+    case kOpTextWindow:             return {none(), {in(1), in(2), in(3), in(4)}};  // TEXTWINDOW
+    case kOpText:                   return {str(1), {col(2), col(3), in(4)}};  // TEXT
+    case kOpTitle:                  return {str(1), {}};  // TITLE
+    case kOpSpeed:                  return {none(), {in(1)}};  // SPEED
+    case kOpFrameSpeed:             return {none(), {in(1)}};  // FRAMESPEED
+    case kOpDefaults:               return special(none());  // DEFAULTS
+    case kOpToolDefaults:           return special(none());  // TOOLDEFAULTS
+    case kOpMenu:                   return special(none());  // MENU
+    case kOpMenuItem:               return special(none());  // MENUITEM
+    case kOpExitMenu:               return special(none());  // EXITMENU
+    case kOpEndMenu:                return special(none());  // ENDMENU
+    case kOpRepeatMenu:             return special(none());  // REPEATMENU
+    case kOpStepPoint:              return {idx(1), {fx(2), fx(3)}};  // STEP
+    case kOpStepCircle:             return {idx(1), {fx(2), fx(3), fx(4)}};  // STEP
+    case kOpStepPointAlongLine:     return {idx(1), {idx(3), fx(4)}};  // STEP ALONG
+    case kOpStepCircleAlongLine:    return {idx(1), {idx(3), fx(4), fx(5)}};  // STEP ALONG
+    case kOpStepPointAlongCircle:   return {idx(1), {idx(3), fx(4)}};  // STEP ALONG
+    case kOpStepCircleAlongCircle:  return {idx(1), {idx(3), fx(4), fx(5)}};  // STEP ALONG
+    case kOpWait:                   return {none(), {}};  // WAIT
+    case kOpWaitAlways:             return {none(), {}};  // WAITALWAYS
+    case kOpWaitCount:              return {none(), {in(1)}};  // WAIT
+    case kOpWaitAlwaysCount:        return {none(), {in(1)}};  // WAITALWAYS
+    case kOpEnd:                    return {none(), {}};  // END
+    }
+    return {none(), {}, false, false};  // a number that is no opcode
 }
-constexpr std::array<int16_t, 256> kLayoutIndex = layoutIndex();
+
+// The layouts by opcode number. (Fields a row leaves out are Operand{0, None}: None, not the
+// token number, marks them unused.)
+constexpr std::array<Layout, 256> layoutTable() {
+    std::array<Layout, 256> table{};
+    for (int32_t op = 0; op < 256; ++op) table[static_cast<size_t>(op)] = layoutOf(static_cast<Opcode>(op));
+    return table;
+}
+constexpr std::array<Layout, 256> kLayouts = layoutTable();
+
+constexpr bool hasLayout(int32_t opcode) {
+    return opcode >= 0 && opcode < 256 && kLayouts[static_cast<size_t>(opcode)].exists;
+}
 
 static const Layout* findLayout(int32_t opcode) {
-    if (opcode < 0 || opcode > 255 || kLayoutIndex[static_cast<size_t>(opcode)] < 0) return nullptr;
-    return &kLayouts[static_cast<size_t>(kLayoutIndex[static_cast<size_t>(opcode)])];
+    return hasLayout(opcode) ? &kLayouts[static_cast<size_t>(opcode)] : nullptr;
 }
 
 // Value of one operand; false (with *error set) when a number does not fit its field.
@@ -162,11 +166,6 @@ static int32_t fillLayout(Statement& s, int32_t opcode) {
     for (int f = 0; f < 7; ++f)
         if (!operandValue(s, layout->field[static_cast<size_t>(f)], s.out[static_cast<size_t>(f + 1)], error)) return error;
     return 0;
-}
-
-const char* layoutName(int32_t opcode) {
-    const Layout* layout = findLayout(opcode);
-    return layout ? layout->name : "";
 }
 
 // ============================================================================================
@@ -749,92 +748,126 @@ struct Declaration {
     int8_t type;  // kTypeNone ends the list
 };
 
+// The opcodes the first pass may leave in a statement's slot: q, which it writes unless the
+// statement's first rule picks another, and the set the second pass accepts, as bits over
+// q .. q + 7 (bit i: q + i). A mask of 0 accepts anything.
+struct FirstPassOpcodes {
+    int32_t q;
+    uint8_t mask;
+};
+// q and every opcode in `more`; each must lie within q + 1 .. q + 7 (else no constant).
+template <typename... More>
+constexpr FirstPassOpcodes accepts(Opcode q, More... more) {
+    uint8_t mask = 1;
+    for (int32_t op : {int32_t{q}, int32_t{more}...}) {
+        int32_t bit = op - q;
+        if (bit < 0 || bit > 7) throw "an accepted opcode lies beyond q + 7";
+        mask = static_cast<uint8_t>(mask | (1 << bit));
+    }
+    return {q, mask};
+}
+// q, with the second pass not comparing (the statement's rules check the slot themselves).
+constexpr FirstPassOpcodes unchecked(Opcode q) { return {q, 0}; }
+
 struct StatementRule {
     int32_t keyword;     // statement keyword code (combinations included)
     int8_t m;            // position of the keyword in the line
     int8_t minTokens;
     int8_t maxTokens;
     std::array<Declaration, 4> declare;  // first pass, before `first`
-    int32_t q;           // opcode (without the I-form flag) when `first` does not choose
-    uint8_t q1Mask;      // second pass: accepted first-pass opcodes q + bit; 0 not compared
     Context context;     // second pass: blocks the statement may stand in
     bool contextFirst;   // context checked before the first-pass opcode
     bool copies;         // the instruction buffer goes into the slot
     Rule first;          // nullptr: the declarations alone
     Rule second;         // nullptr: the layout of the first-pass opcode
+    FirstPassOpcodes opcodes;
 };
 
 constexpr int8_t P = kTypePoint, L = kTypeLine, C = kTypeCircle, R = kTypeProcedure;
 constexpr auto A = Context::Any;
+constexpr auto Main = Context::Main;
+constexpr auto Proc = Context::Procedure;
+constexpr auto Inter = Context::Interaction;
+constexpr auto Anim = Context::Animation;
+constexpr auto NotCon = Context::NotConstruction;
 
 // Sorted by keyword, then position.
 constexpr StatementRule kStatements[] = {
-    // kw  m  min max  declarations                 q    mask  context        ctx1st copies first             second
-    {1,   0, 4, 20, {{{1, P}}},                     1,   1,    A,             false, true, nullptr,          nullptr},
-    {2,   0, 6, 20, {{{1, L}}},                     2,   1,    A,             false, true, nullptr,          nullptr},
-    {2,   1, 4, 20, {{{0, L}, {2, P}, {3, P}}},     12,  1,    A,             false, true, nullptr,          nullptr},
-    {3,   0, 5, 20, {{{1, L}}},                     3,   1,    A,             false, true, nullptr,          nullptr},
-    {3,   1, 5, 20, {{{0, L}, {2, P}, {3, L}}},     15,  1,    A,             false, true, nullptr,          nullptr},
-    {4,   0, 5, 20, {{{1, C}}},                     4,   1,    A,             false, true, nullptr,          nullptr},
-    {4,   1, 4, 20, {{{0, C}, {2, P}}},             24,  0x03, A,             false, true, circleFrom1,      circleFrom2},
-    {5,   1, 3, 3,  {},                             5,   0,    A,             false, true, copy1,            copy2},
-    {8,   1, 4, 20, {{{0, P}, {2, L}, {3, L}}},     8,   1,    A,             false, true, nullptr,          nullptr},
-    {8,   2, 5, 20, {{{0, P}, {1, P}}},             19,  0x07, A,             false, true, crossTwo1,        crossTwo2},
-    {9,   1, 4, 20, {{{0, P}, {2, P}, {3, P}}},     9,   1,    A,             false, true, nullptr,          nullptr},
-    {10,  0, 3, 20, {{{1, C}, {2, P}}},             10,  1,    A,             false, true, nullptr,          nullptr},
-    {11,  0, 2, 2,  {{{1, L}}},                     11,  1,    A,             false, true, nullptr,          nullptr},
-    {13,  1, 4, 20, {{{0, L}}},                     13,  0x03, A,             false, true, midline1,         midline2},
-    {16,  2, 5, 20, {{{0, L}, {1, L}, {3, P}, {4, C}}}, 16, 1, A,             false, true, nullptr,          nullptr},
-    {17,  1, 5, 20, {{{0, P}, {2, P}, {3, P}}},     17,  1,    A,             false, true, nullptr,          nullptr},
-    {18,  1, 5, 20, {{{0, P}, {2, P}, {3, L}}},     18,  1,    A,             false, true, nullptr,          nullptr},
-    {22,  2, 4, 20, {{{0, P}, {1, P}, {3, C}}},     22,  1,    A,             false, true, nullptr,          nullptr},
-    {26,  1, 4, 20, {{{0, C}}},                     26,  0x21, A,             false, true, arc1,             arc2},
-    {27,  2, 6, 20, {{{0, L}, {1, P}, {3, P}}},     27,  1,    A,             false, true, nullptr,          nullptr},
-    {28,  0, 4, 20, {{{1, P}, {2, P}, {3, P}}},     28,  1,    A,             false, true, nullptr,          nullptr},
-    {29,  0, 2, 20, {{{1, C}}},                     29,  1,    A,             false, true, nullptr,          nullptr},
-    {30,  0, 1, 20, {},                             28,  0x03, A,             false, true, fill1,            nullptr},
-    {32,  0, 3, 3,  {{{1, L}, {2, L}}},             32,  1,    A,             false, true, nullptr,          nullptr},
-    {33,  0, 2, 20, {{{1, P}}},                     33,  1,    A,             false, true, nullptr,          nullptr},
-    {34,  0, 2, 20, {{{1, L}}},                     34,  1,    A,             false, true, markLine1,        markLine2},
-    {35,  0, 1, 20, {},                             35,  0x03, A,             false, true, markAngle1,       nullptr},
-    {38,  0, 2, 20, {{{1, L}}},                     38,  1,    A,             false, true, markLine1,        markLine2},
-    {39,  0, 1, 20, {},                             39,  0x03, A,             false, true, markNumberAngle1, nullptr},
-    {45,  0, 2, 20, {{{1, R}}},                     45,  0,    A,             false, true, nullptr,          call2},
-    {46,  0, 2, 20, {{{1, R}}},                     46,  0,    A,             false, true, nullptr,          call2},
-    {47,  0, 2, 20, {{{1, R}}},                     47,  0,    A,             false, true, nullptr,          call2},
-    {48,  0, 2, 20, {{{1, R}}},                     48,  0,    A,             false, true, nullptr,          call2},
-    {49,  0, 1, 2,  {},                             49,  1,    Context::Procedure, true, true, nullptr,     nullptr},
-    {52,  0, 2, 20, {},                             52,  1,    Context::Interaction, false, true, pointList1, pointList2},
-    {53,  0, 4, 4,  {{{1, P}}},                     53,  0x03, Context::Interaction, false, true, clickAlong1, clickAlong2},
-    {55,  0, 2, 20, {},                             55,  1,    Context::Animation, false, true, pointList1,  pointList2},
-    {57,  0, 2, 20, {},                             57,  0,    Context::Main, true, false, header1,         header2},
-    {58,  0, 2, 2,  {},                             58,  0,    Context::Main, true, false, header1,         header2},
-    {59,  0, 2, 2,  {},                             59,  0,    Context::Main, true, false, header1,         header2},
-    {65,  0, 1, 2,  {},                             65,  1,    A,             false, true, nullptr,          nullptr},
-    {66,  0, 3, 5,  {},                             66,  1,    Context::Main, true, true,  nullptr,          nullptr},
-    {67,  0, 3, 3,  {},                             67,  1,    Context::Main, true, true,  nullptr,          nullptr},
-    {68,  0, 5, 5,  {},                             68,  1,    A,             false, true, nullptr,          nullptr},
-    {72,  0, 2, 5,  {},                             72,  1,    A,             false, true, text1,            nullptr},
-    {73,  0, 2, 2,  {},                             73,  1,    A,             false, true, text1,            nullptr},
-    {76,  0, 2, 2,  {},                             76,  1,    A,             false, true, nullptr,          nullptr},
-    {77,  0, 2, 2,  {},                             77,  1,    A,             false, true, nullptr,          nullptr},
-    {80,  0, 1, 20, {},                             80,  1,    Context::NotConstruction, true, true, nullptr, defaults2},
-    {81,  0, 1, 20, {},                             81,  1,    Context::NotConstruction, true, true, nullptr, toolDefaults2},
-    {88,  0, 1, 20, {},                             88,  1,    Context::Main, false, true, nullptr,         menu2},
-    {89,  0, 2, 2,  {},                             89,  1,    Context::Main, true, false, text1,           menuStatement2},
-    {90,  0, 1, 1,  {},                             90,  1,    Context::Main, true, false, nullptr,         menuStatement2},
-    {91,  0, 1, 1,  {},                             91,  1,    Context::Main, true, false, nullptr,         menuStatement2},
-    {92,  0, 1, 1,  {},                             92,  1,    Context::Main, true, false, nullptr,         menuStatement2},
-    {97,  0, 4, 20, {},                             97,  0x03, Context::Animation, true, true, step1,       step2},
-    {98,  0, 4, 6,  {},                             102, 0x0F, Context::Animation, true, true, stepAlong1,  stepAlong2},
-    {128, 0, 1, 2,  {},                             128, 0x05, A,             false, true, wait1,            nullptr},
-    {129, 0, 1, 2,  {},                             129, 0x05, A,             false, true, wait1,            nullptr},
-    {255, 0, 1, 20, {},                             255, 1,    A,             false, true, nullptr,          nullptr},
+    // keyword                   m  min max declarations                        ctx     ctx1st copies first             second          first-pass opcodes
+    {kKeywordPoint,             0, 4, 20, {{{1, P}}},                         A,      false, true,  nullptr,          nullptr,        accepts(kOpPoint)},
+    {kKeywordLine,              0, 6, 20, {{{1, L}}},                         A,      false, true,  nullptr,          nullptr,        accepts(kOpLine)},
+    {kKeywordLine,              1, 4, 20, {{{0, L}, {2, P}, {3, P}}},         A,      false, true,  nullptr,          nullptr,        accepts(kOpLineThrough)},
+    {kKeywordLinePolar,         0, 5, 20, {{{1, L}}},                         A,      false, true,  nullptr,          nullptr,        accepts(kOpLinePolar)},
+    {kKeywordLinePolar,         1, 5, 20, {{{0, L}, {2, P}, {3, L}}},         A,      false, true,  nullptr,          nullptr,        accepts(kOpLinePolarFrom)},
+    {kKeywordCircle,            0, 5, 20, {{{1, C}}},                         A,      false, true,  nullptr,          nullptr,        accepts(kOpCircle)},
+    {kKeywordCircle,            1, 4, 20, {{{0, C}, {2, P}}},                 A,      false, true,  circleFrom1,      circleFrom2,    accepts(kOpCircleThrough, kOpCircleTangent)},
+    {kKeywordCopy,              1, 3, 3,  {},                                 A,      false, true,  copy1,            copy2,          unchecked(kOpCopyPoint)},
+    {kKeywordCross,             1, 4, 20, {{{0, P}, {2, L}, {3, L}}},         A,      false, true,  nullptr,          nullptr,        accepts(kOpCross)},
+    {kKeywordCross,             2, 5, 20, {{{0, P}, {1, P}}},                 A,      false, true,  crossTwo1,        crossTwo2,      accepts(kOpCrossCircleLine, kOpCrossLineCircle, kOpCrossCircles)},
+    {kKeywordMiddle,            1, 4, 20, {{{0, P}, {2, P}, {3, P}}},         A,      false, true,  nullptr,          nullptr,        accepts(kOpMiddle)},
+    {kKeywordMoveCircle,        0, 3, 20, {{{1, C}, {2, P}}},                 A,      false, true,  nullptr,          nullptr,        accepts(kOpMoveCircle)},
+    {kKeywordRevert,            0, 2, 2,  {{{1, L}}},                         A,      false, true,  nullptr,          nullptr,        accepts(kOpRevert)},
+    {kKeywordMidlineOrBisector, 1, 4, 20, {{{0, L}}},                         A,      false, true,  midline1,         midline2,       accepts(kOpMidline, kOpBisector)},
+    {kKeywordTangent,           2, 5, 20, {{{0, L}, {1, L}, {3, P}, {4, C}}}, A,      false, true,  nullptr,          nullptr,        accepts(kOpTangent)},
+    {kKeywordAdvanceTo,         1, 5, 20, {{{0, P}, {2, P}, {3, P}}},         A,      false, true,  nullptr,          nullptr,        accepts(kOpAdvanceTo)},
+    {kKeywordAdvanceOn,         1, 5, 20, {{{0, P}, {2, P}, {3, L}}},         A,      false, true,  nullptr,          nullptr,        accepts(kOpAdvanceOn)},
+    {kKeywordCircleEnd,         2, 4, 20, {{{0, P}, {1, P}, {3, C}}},         A,      false, true,  nullptr,          nullptr,        accepts(kOpCircleEnd)},
+    {kKeywordArc,               1, 4, 20, {{{0, C}}},                         A,      false, true,  arc1,             arc2,           accepts(kOpArc, kOpArcLines)},
+    {kKeywordStartLine,         2, 6, 20, {{{0, L}, {1, P}, {3, P}}},         A,      false, true,  nullptr,          nullptr,        accepts(kOpStartLine)},
+    {kKeywordFillTriangle,      0, 4, 20, {{{1, P}, {2, P}, {3, P}}},         A,      false, true,  nullptr,          nullptr,        accepts(kOpFillTriangle)},
+    {kKeywordFillCircle,        0, 2, 20, {{{1, C}}},                         A,      false, true,  nullptr,          nullptr,        accepts(kOpFillCircle)},
+    {kKeywordFill,              0, 1, 20, {},                                 A,      false, true,  fill1,            nullptr,        accepts(kOpFillTriangle, kOpFillCircle)},
+    {kKeywordOrderLines,        0, 3, 3,  {{{1, L}, {2, L}}},                 A,      false, true,  nullptr,          nullptr,        accepts(kOpOrderLines)},
+    {kKeywordMarkPoint,         0, 2, 20, {{{1, P}}},                         A,      false, true,  nullptr,          nullptr,        accepts(kOpMarkPoint)},
+    {kKeywordMarkLine,          0, 2, 20, {{{1, L}}},                         A,      false, true,  markLine1,        markLine2,      accepts(kOpMarkLine)},
+    {kKeywordMarkAngle,         0, 1, 20, {},                                 A,      false, true,  markAngle1,       nullptr,        accepts(kOpMarkAngleLines, kOpMarkAnglePoints)},
+    {kKeywordMarkNumberLine,    0, 2, 20, {{{1, L}}},                         A,      false, true,  markLine1,        markLine2,      accepts(kOpMarkNumberLine)},
+    {kKeywordMarkNumberAngle,   0, 1, 20, {},                                 A,      false, true,  markNumberAngle1, nullptr,        accepts(kOpMarkNumberAngleLines, kOpMarkNumberAnglePoints)},
+    {kKeywordFast,              0, 2, 20, {{{1, R}}},                         A,      false, true,  nullptr,          call2,          unchecked(kOpCallFast)},
+    {kKeywordPace,              0, 2, 20, {{{1, R}}},                         A,      false, true,  nullptr,          call2,          unchecked(kOpCallPace)},
+    {kKeywordSlow,              0, 2, 20, {{{1, R}}},                         A,      false, true,  nullptr,          call2,          unchecked(kOpCallSlow)},
+    {kKeywordCall,              0, 2, 20, {{{1, R}}},                         A,      false, true,  nullptr,          call2,          unchecked(kOpCall)},
+    {kKeywordRepeat,            0, 1, 2,  {},                                 Proc,   true,  true,  nullptr,          nullptr,        accepts(kOpRepeat)},
+    {kKeywordClickable,         0, 2, 20, {},                                 Inter,  false, true,  pointList1,       pointList2,     accepts(kOpClickable)},
+    {kKeywordClickableAlong,    0, 4, 4,  {{{1, P}}},                         Inter,  false, true,  clickAlong1,      clickAlong2,    accepts(kOpClickableAlongLine, kOpClickableAlongCircle)},
+    {kKeywordTrace,             0, 2, 20, {},                                 Anim,   false, true,  pointList1,       pointList2,     accepts(kOpTrace)},
+    {kKeywordConstruction,      0, 2, 20, {},                                 Main,   true,  false, header1,          header2,        unchecked(kOpConstruction)},
+    {kKeywordInteraction,       0, 2, 2,  {},                                 Main,   true,  false, header1,          header2,        unchecked(kOpInteraction)},
+    {kKeywordAnimation,         0, 2, 2,  {},                                 Main,   true,  false, header1,          header2,        unchecked(kOpAnimation)},
+    {kKeywordCls,               0, 1, 2,  {},                                 A,      false, true,  nullptr,          nullptr,        accepts(kOpCls)},
+    {kKeywordScreen,            0, 3, 5,  {},                                 Main,   true,  true,  nullptr,          nullptr,        accepts(kOpScreen)},
+    {kKeywordWindow,            0, 3, 3,  {},                                 Main,   true,  true,  nullptr,          nullptr,        accepts(kOpWindow)},
+    {kKeywordTextWindow,        0, 5, 5,  {},                                 A,      false, true,  nullptr,          nullptr,        accepts(kOpTextWindow)},
+    {kKeywordText,              0, 2, 5,  {},                                 A,      false, true,  text1,            nullptr,        accepts(kOpText)},
+    {kKeywordTitle,             0, 2, 2,  {},                                 A,      false, true,  text1,            nullptr,        accepts(kOpTitle)},
+    {kKeywordSpeed,             0, 2, 2,  {},                                 A,      false, true,  nullptr,          nullptr,        accepts(kOpSpeed)},
+    {kKeywordFrameSpeed,        0, 2, 2,  {},                                 A,      false, true,  nullptr,          nullptr,        accepts(kOpFrameSpeed)},
+    {kKeywordDefaults,          0, 1, 20, {},                                 NotCon, true,  true,  nullptr,          defaults2,      accepts(kOpDefaults)},
+    {kKeywordToolDefaults,      0, 1, 20, {},                                 NotCon, true,  true,  nullptr,          toolDefaults2,  accepts(kOpToolDefaults)},
+    {kKeywordMenu,              0, 1, 20, {},                                 Main,   false, true,  nullptr,          menu2,          accepts(kOpMenu)},
+    {kKeywordMenuItem,          0, 2, 2,  {},                                 Main,   true,  false, text1,            menuStatement2, accepts(kOpMenuItem)},
+    {kKeywordExitMenu,          0, 1, 1,  {},                                 Main,   true,  false, nullptr,          menuStatement2, accepts(kOpExitMenu)},
+    {kKeywordEndMenu,           0, 1, 1,  {},                                 Main,   true,  false, nullptr,          menuStatement2, accepts(kOpEndMenu)},
+    {kKeywordRepeatMenu,        0, 1, 1,  {},                                 Main,   true,  false, nullptr,          menuStatement2, accepts(kOpRepeatMenu)},
+    {kKeywordStep,              0, 4, 20, {},                                 Anim,   true,  true,  step1,            step2,          accepts(kOpStepPoint, kOpStepCircle)},
+    {kKeywordStepAlong,         0, 4, 6,  {},                                 Anim,   true,  true,  stepAlong1,       stepAlong2,     accepts(kOpStepPointAlongLine, kOpStepCircleAlongLine, kOpStepPointAlongCircle, kOpStepCircleAlongCircle)},
+    {kKeywordWait,              0, 1, 2,  {},                                 A,      false, true,  wait1,            nullptr,        accepts(kOpWait, kOpWaitCount)},
+    {kKeywordWaitAlways,        0, 1, 2,  {},                                 A,      false, true,  wait1,            nullptr,        accepts(kOpWaitAlways, kOpWaitAlwaysCount)},
+    {kKeywordEnd,               0, 1, 20, {},                                 A,      false, true,  nullptr,          nullptr,        accepts(kOpEnd)},
 };
 static_assert(std::is_sorted(std::begin(kStatements), std::end(kStatements),
                              [](const StatementRule& a, const StatementRule& b) {
                                  return a.keyword < b.keyword || (a.keyword == b.keyword && a.m < b.m);
                              }));
+
+// Every opcode a statement row may leave in a slot has a layout.
+constexpr bool statementsHaveLayouts() {
+    for (const StatementRule& rule : kStatements)
+        for (int32_t bit = 0; bit < 8; ++bit)
+            if ((bit == 0 || (rule.opcodes.mask >> bit & 1) != 0) && !hasLayout(rule.opcodes.q + bit)) return false;
+    return true;
+}
+static_assert(statementsHaveLayouts());
 
 // First row of each statement keyword, -1 for keywords that are no statement.
 constexpr std::array<int16_t, 256> statementIndex() {
@@ -868,9 +901,9 @@ static bool allowedIn(Context context, int32_t kind) {
 }
 
 static bool acceptsFirstPass(const StatementRule& rule, const Statement& s) {
-    if (rule.q1Mask == 0) return true;
-    int32_t offset = (s.q1 & (kOpcodeMask | kIFormFlag)) - s.t - rule.q;
-    return offset >= 0 && offset < 8 && (rule.q1Mask >> offset & 1) != 0;
+    if (rule.opcodes.mask == 0) return true;
+    int32_t offset = (s.q1 & (kOpcodeMask | kIFormFlag)) - s.t - rule.opcodes.q;
+    return offset >= 0 && offset < 8 && (rule.opcodes.mask >> offset & 1) != 0;
 }
 
 // ============================================================================================
@@ -898,7 +931,7 @@ int32_t analyseLine(Compilation& c, std::string_view line) {
         if (d.type == kTypeNone) break;
         if (int32_t e = declare(c, s, d.token, d.type)) return e;
     }
-    s.q = s.t + rule->q;
+    s.q = s.t + rule->opcodes.q;
     if (rule->first != nullptr)
         if (int32_t e = rule->first(c, s)) return e;
     c.program.at(c.block, c.slot, 0) = s.q;

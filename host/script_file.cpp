@@ -23,16 +23,11 @@
 
 namespace {
 
-const char* const kReportName = "plxerror.txt";
-const char* const kFirstPassSummary = " Errors in First Pass.";
-const char* const kSecondPassSummary = " Errors in Second Pass.";
-const char* const kRuntimeError = "Runtime Error in Proc.";
 const char* const kErrorWord = "Error ";
 const char* const kInLine = " in Line ";
 const char* const kReportWritten = "Error Report written to ";
 const char* const kReportNotWritten = "Error Report could not be written to ";
 const char* const kMessageIndent = "        ";
-const char* const kTitleSuffix = " - Plexida";
 constexpr int kEnterPollMs = 20;
 
 // A run result that stands for a finished run: the main program ended, Exit, or END.
@@ -105,7 +100,7 @@ std::string reportRuntimeError(int32_t result, Console& console) {
     int32_t proc = result >> 16;
     const char* own = runtimeErrorText(result & 0xFF);
     std::string message = own != nullptr ? std::string(own) : errorMessage(result & 0xFFFF);
-    std::string line = kRuntimeError + std::to_string(proc) + ": " + message;
+    std::string line = messageText(kMsgRuntimeError) + std::to_string(proc) + ": " + message;
     console.out << line << '\n';
     return line;
 }
@@ -145,8 +140,8 @@ void pressEnterToContinue(Console& console) {
 
 std::string reportPath(const std::string& scriptPath) {
     size_t sep = scriptPath.find_last_of("/\\");
-    if (sep == std::string::npos || sep == 0) return kReportName;
-    return scriptPath.substr(0, sep + 1) + kReportName;
+    if (sep == std::string::npos || sep == 0) return messageText(kMsgReportName);
+    return scriptPath.substr(0, sep + 1) + messageText(kMsgReportName);
 }
 
 std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge,
@@ -194,7 +189,7 @@ std::vector<std::string> reportCompileErrors(int32_t result, const std::vector<i
                                              const std::string& scriptPath, Console& console) {
     std::string report = reportPath(scriptPath);
     std::string summary = std::to_string(errorCodes.size()) +
-                          (result == -1 ? kFirstPassSummary : kSecondPassSummary);
+                          messageText(result == -1 ? kMsgFirstPassSummary : kMsgSecondPassSummary);
     unlink(report.c_str());
     std::string text;
     reportLine(summary, console, text);

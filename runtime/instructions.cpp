@@ -115,7 +115,6 @@ void finishPoint(Run& run, Frame& frame, int32_t index, bool hidden, int32_t sty
     pauseIfQuiet(frame);
 }
 
-namespace {
 
 void pointInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden) {
     int32_t p = obj(frame, targetOf(f[0]), kTypePoint);
@@ -325,7 +324,7 @@ void startLineInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden)
 // ---- [SECTION] Fills ------------------------------------------------------------------------------
 
 // At FAST the page is shown at the procedure's REPEAT (or a WAITALWAYS), not after each fill.
-void afterFill(Run& run, Frame& frame) {
+static void afterFill(Run& run, Frame& frame) {
     if (frame.pace == kFast) return;
     showPage(run.page);
     pauseIfQuiet(frame);
@@ -351,7 +350,7 @@ void fillCircleInstruction(Run& run, Frame& frame, const int32_t* f) {
 
 // ---- [SECTION] Marks ----------------------------------------------------------------------------
 
-void afterMark(Run& run, const Frame& frame) { showAfterDrawing(run, frame); }
+static void afterMark(Run& run, const Frame& frame) { showAfterDrawing(run, frame); }
 
 void markPointInstruction(Run& run, Frame& frame, const int32_t* f) {
     int32_t index = obj(frame, targetOf(f[0]), kTypePoint);
@@ -363,7 +362,7 @@ void markPointInstruction(Run& run, Frame& frame, const int32_t* f) {
 }
 
 // End points of a line mark: the two named points, or the line's anchor and anchor + direction.
-bool markLineEnds(Run& run, const Frame& frame, const int32_t* f, const Line& l, Point& e1, Point& e2) {
+static bool markLineEnds(Run& run, const Frame& frame, const int32_t* f, const Line& l, Point& e1, Point& e2) {
     bool pointForm = (uint32_t(f[1]) & 0x000F0000u) == 0;
     if (pointForm) {
         e1 = run.point(obj(frame, f[1], kTypePoint));
@@ -378,11 +377,11 @@ bool markLineEnds(Run& run, const Frame& frame, const int32_t* f, const Line& l,
 }
 
 // A value of a line mark: fields 3.. in the point form, the low 16 bits of fields 1.. otherwise.
-int32_t markValue(const int32_t* f, bool pointForm, int k) {
+static int32_t markValue(const int32_t* f, bool pointForm, int k) {
     return pointForm ? f[3 + k] : int32_t(uint32_t(f[1 + k]) & 0xFFFF);
 }
 
-bool lowBitsAllOnes(int32_t v) { return (uint32_t(v) & 0xFFFF) == 0xFFFF; }
+static bool lowBitsAllOnes(int32_t v) { return (uint32_t(v) & 0xFFFF) == 0xFFFF; }
 
 void markLineInstruction(Run& run, Frame& frame, const int32_t* f) {
     int32_t index = obj(frame, targetOf(f[0]), kTypeLine);
@@ -435,68 +434,29 @@ void markAngleInstruction(Run& run, Frame& frame, int32_t opcode, const int32_t*
     afterMark(run, frame);
 }
 
-}  // namespace
 
 // ---- [SECTION] Dispatch --------------------------------------------------------------------------
 
-Flow executeObjectInstruction(Run& run, Frame& frame, int32_t opcode, const int32_t* f) {
-    bool hidden = isIForm(f[0]);
-    switch (opcode) {
-    case kOpPoint: pointInstruction(run, frame, f, hidden); break;
-    case kOpLine: lineByCoordinates(run, frame, f, hidden); break;
-    case kOpLinePolar: linePolarByCoordinates(run, frame, f, hidden); break;
-    case kOpCircle: circleByCoordinates(run, frame, f, hidden); break;
-    case kOpCopyPoint: run.point(obj(frame, targetOf(f[0]), kTypePoint)) = run.point(obj(frame, f[1], kTypePoint)); break;
-    case kOpCopyLine: run.line(obj(frame, targetOf(f[0]), kTypeLine)) = run.line(obj(frame, f[1], kTypeLine)); break;
-    case kOpCopyCircle:
-        run.circle(obj(frame, targetOf(f[0]), kTypeCircle)) = run.circle(obj(frame, f[1], kTypeCircle));
-        break;
-    case kOpCross: crossInstruction(run, frame, f, hidden); break;
-    case kOpMiddle: middleInstruction(run, frame, f, hidden); break;
-    case kOpMoveCircle: moveCircleInstruction(run, frame, f, hidden); break;
-    case kOpRevert: {
-        Line& l = run.line(obj(frame, targetOf(f[0]), kTypeLine));
-        l.dx = -l.dx;
-        l.dy = -l.dy;
-        break;
-    }
-    case kOpLineThrough:
-    case kOpMidline:
-    case kOpBisector:
-    case kOpLinePolarFrom: lineFromObjects(run, frame, opcode, f, hidden); break;
-    case kOpTangent: tangentInstruction(run, frame, f, hidden); break;
-    case kOpAdvanceTo:
-    case kOpAdvanceOn: advanceInstruction(run, frame, opcode, f, hidden); break;
-    case kOpCrossCircleLine:
-    case kOpCrossLineCircle:
-    case kOpCrossCircles:
-    case kOpCircleEnd: pointPairInstruction(run, frame, opcode, f, hidden); break;
-    case kOpCircleThrough:
-    case kOpCircleTangent:
-    case kOpArc:
-    case kOpArcLines: circleFromObjects(run, frame, opcode, f, hidden); break;
-    case kOpStartLine: startLineInstruction(run, frame, f, hidden); break;
-    case kOpFillTriangle: fillTriangleInstruction(run, frame, f); break;
-    case kOpFillCircle: fillCircleInstruction(run, frame, f); break;
-    case kOpOrderLines: {
-        Line& l = run.line(obj(frame, targetOf(f[0]), kTypeLine));
-        Line& m = run.line(obj(frame, f[1], kTypeLine));
-        Line a = l, b = m;
-        PLX_SETSMALLERANGLE(&a, &b);
-        l = a;
-        m = b;
-        break;
-    }
-    case kOpMarkPoint: markPointInstruction(run, frame, f); break;
-    case kOpMarkLine: markLineInstruction(run, frame, f); break;
-    case kOpMarkNumberLine: markNumberLineInstruction(run, frame, f); break;
-    case kOpMarkAngleLines:
-    case kOpMarkAnglePoints:
-    case kOpMarkNumberAngleLines:
-    case kOpMarkNumberAnglePoints: markAngleInstruction(run, frame, opcode, f); break;
-    default: break;  // declarations read in advance (CLICKABLE, TRACE, STEP) and unknown opcodes
-    }
-    return Flow::next();
+void copyInstruction(Run& run, Frame& frame, int32_t opcode, const int32_t* f) {
+    int32_t to = targetOf(f[0]);
+    if (opcode == kOpCopyPoint) run.point(obj(frame, to, kTypePoint)) = run.point(obj(frame, f[1], kTypePoint));
+    if (opcode == kOpCopyLine) run.line(obj(frame, to, kTypeLine)) = run.line(obj(frame, f[1], kTypeLine));
+    if (opcode == kOpCopyCircle) run.circle(obj(frame, to, kTypeCircle)) = run.circle(obj(frame, f[1], kTypeCircle));
+}
+
+void revertInstruction(Run& run, Frame& frame, const int32_t* f) {
+    Line& l = run.line(obj(frame, targetOf(f[0]), kTypeLine));
+    l.dx = -l.dx;
+    l.dy = -l.dy;
+}
+
+void orderLinesInstruction(Run& run, Frame& frame, const int32_t* f) {
+    Line& l = run.line(obj(frame, targetOf(f[0]), kTypeLine));
+    Line& m = run.line(obj(frame, f[1], kTypeLine));
+    Line a = l, b = m;
+    PLX_SETSMALLERANGLE(&a, &b);
+    l = a;
+    m = b;
 }
 
 int32_t circleDrawingMode(Run& run, Frame& frame, int32_t index) {

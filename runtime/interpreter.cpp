@@ -326,15 +326,80 @@ Flow timedWaitInstruction(Run& run, Frame& frame, int32_t opcode, const int32_t*
 
 // ---- [SECTION] Dispatch --------------------------------------------------------------------------
 
+// The one dispatch: a case for every opcode, no default, so -Wswitch names a forgotten one. A
+// number that is no opcode (only a damaged store holds one) does nothing.
 Flow execute(Run& run, Frame& frame, int32_t slot) {
     const int32_t* f = run.row(frame.block, slot);
     int32_t opcode = opcodeOf(f[0]);
-    switch (opcode) {
+    bool hidden = isIForm(f[0]);
+    switch (static_cast<Opcode>(opcode)) {
+    case kOpPoint: pointInstruction(run, frame, f, hidden); break;
+    case kOpLine: lineByCoordinates(run, frame, f, hidden); break;
+    case kOpLinePolar: linePolarByCoordinates(run, frame, f, hidden); break;
+    case kOpCircle: circleByCoordinates(run, frame, f, hidden); break;
+    case kOpCopyPoint:
+    case kOpCopyLine:
+    case kOpCopyCircle: copyInstruction(run, frame, opcode, f); break;
+    case kOpCross: crossInstruction(run, frame, f, hidden); break;
+    case kOpMiddle: middleInstruction(run, frame, f, hidden); break;
+    case kOpMoveCircle: moveCircleInstruction(run, frame, f, hidden); break;
+    case kOpRevert: revertInstruction(run, frame, f); break;
+    case kOpLineThrough:
+    case kOpMidline:
+    case kOpBisector:
+    case kOpLinePolarFrom: lineFromObjects(run, frame, opcode, f, hidden); break;
+    case kOpTangent: tangentInstruction(run, frame, f, hidden); break;
+    case kOpAdvanceTo:
+    case kOpAdvanceOn: advanceInstruction(run, frame, opcode, f, hidden); break;
+    case kOpCrossCircleLine:
+    case kOpCrossLineCircle:
+    case kOpCrossCircles:
+    case kOpCircleEnd: pointPairInstruction(run, frame, opcode, f, hidden); break;
+    case kOpCircleThrough:
+    case kOpCircleTangent:
+    case kOpArc:
+    case kOpArcLines: circleFromObjects(run, frame, opcode, f, hidden); break;
+    case kOpStartLine: startLineInstruction(run, frame, f, hidden); break;
+    case kOpFillTriangle: fillTriangleInstruction(run, frame, f); break;
+    case kOpFillCircle: fillCircleInstruction(run, frame, f); break;
+    case kOpOrderLines: orderLinesInstruction(run, frame, f); break;
+    case kOpMarkPoint: markPointInstruction(run, frame, f); break;
+    case kOpMarkLine: markLineInstruction(run, frame, f); break;
+    case kOpMarkNumberLine: markNumberLineInstruction(run, frame, f); break;
+    case kOpMarkAngleLines:
+    case kOpMarkAnglePoints:
+    case kOpMarkNumberAngleLines:
+    case kOpMarkNumberAnglePoints: markAngleInstruction(run, frame, opcode, f); break;
     case kOpCallFast:
     case kOpCallPace:
     case kOpCallSlow:
     case kOpCall: return callInstruction(run, frame, slot, f);
     case kOpRepeat: return repeatInstruction(run, frame, f);
+    // Read before the first pass (prepareInteraction, prepareAnimation); nothing to do here.
+    case kOpClickable:
+    case kOpClickableAlongLine:
+    case kOpClickableAlongCircle:
+    case kOpTrace:
+    case kOpStepPoint:
+    case kOpStepCircle:
+    case kOpStepPointAlongLine:
+    case kOpStepCircleAlongLine:
+    case kOpStepPointAlongCircle:
+    case kOpStepCircleAlongCircle: break;
+    // Procedure headers are no instruction of their block (see the endIndex slot).
+    case kOpConstruction:
+    case kOpInteraction:
+    case kOpAnimation: break;
+    case kOpCls: return clsStatement(run, frame, f);
+    case kOpScreen: return screenStatement(run, frame, f);
+    case kOpWindow: return windowStatement(run, frame, f);
+    case kOpTextWindow: textWindowStatement(f); break;
+    case kOpText: return textStatement(run, frame, f);
+    case kOpTitle: titleStatement(run, f); break;
+    case kOpSpeed: speedStatement(f); break;
+    case kOpFrameSpeed: frameSpeedStatement(f); break;
+    case kOpDefaults: defaultsStatement(f); break;
+    case kOpToolDefaults: toolDefaultsStatement(f); break;
     case kOpMenu: return menuInstruction(run, frame, slot, f);
     case kOpMenuItem:
     case kOpExitMenu:
@@ -345,18 +410,8 @@ Flow execute(Run& run, Frame& frame, int32_t slot) {
     case kOpWaitCount:
     case kOpWaitAlwaysCount: return timedWaitInstruction(run, frame, opcode, f);
     case kOpEnd: return Flow::finish(kEndResult);
-    case kOpCls:
-    case kOpScreen:
-    case kOpWindow:
-    case kOpTextWindow:
-    case kOpText:
-    case kOpTitle:
-    case kOpSpeed:
-    case kOpFrameSpeed:
-    case kOpDefaults:
-    case kOpToolDefaults: return executeDisplayStatement(run, frame, opcode, f);
-    default: return executeObjectInstruction(run, frame, opcode, f);
     }
+    return Flow::next();
 }
 
 // Runs passes until the invocation ends; Replay starts them again from pass 0.

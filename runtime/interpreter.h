@@ -20,6 +20,9 @@ enum RuntimeError : int32_t {
     kRunErrScreenSize = 131,        // SCREEN or WINDOW with a width or height below 1
 };
 
+// The window title is the lesson's name (its path, or the text of TITLE) followed by this.
+inline constexpr const char* kTitleSuffix = " - Plexida";
+
 // Result of END, passed up through every CALL.
 constexpr int32_t kEndResult = 255;
 

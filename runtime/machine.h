@@ -147,8 +147,34 @@ int32_t haltUntilAction(Frame& frame);
 
 // ---- instructions.cpp -------------------------------------------------------------------------
 
-// The object instructions: points, lines, circles, copies, fills and marks.
-Flow executeObjectInstruction(Run& run, Frame& frame, int32_t opcode, const int32_t* f);
+// The object instructions: points, lines, circles, copies, fills and marks, each for the
+// opcodes named beside it (the interpreter's dispatch calls them). `hidden`: the I-form.
+void pointInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden);
+void lineByCoordinates(Run& run, Frame& frame, const int32_t* f, bool hidden);
+void linePolarByCoordinates(Run& run, Frame& frame, const int32_t* f, bool hidden);
+void circleByCoordinates(Run& run, Frame& frame, const int32_t* f, bool hidden);
+void copyInstruction(Run& run, Frame& frame, int32_t opcode, const int32_t* f);  // kOpCopy*
+void crossInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden);
+void middleInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden);
+void moveCircleInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden);
+void revertInstruction(Run& run, Frame& frame, const int32_t* f);
+// kOpLineThrough, kOpMidline, kOpBisector, kOpLinePolarFrom.
+void lineFromObjects(Run& run, Frame& frame, int32_t opcode, const int32_t* f, bool hidden);
+void tangentInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden);
+void advanceInstruction(Run& run, Frame& frame, int32_t opcode, const int32_t* f, bool hidden);
+// kOpCrossCircleLine, kOpCrossLineCircle, kOpCrossCircles, kOpCircleEnd.
+void pointPairInstruction(Run& run, Frame& frame, int32_t opcode, const int32_t* f, bool hidden);
+// kOpCircleThrough, kOpCircleTangent, kOpArc, kOpArcLines.
+void circleFromObjects(Run& run, Frame& frame, int32_t opcode, const int32_t* f, bool hidden);
+void startLineInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden);
+void fillTriangleInstruction(Run& run, Frame& frame, const int32_t* f);
+void fillCircleInstruction(Run& run, Frame& frame, const int32_t* f);
+void orderLinesInstruction(Run& run, Frame& frame, const int32_t* f);
+void markPointInstruction(Run& run, Frame& frame, const int32_t* f);
+void markLineInstruction(Run& run, Frame& frame, const int32_t* f);
+void markNumberLineInstruction(Run& run, Frame& frame, const int32_t* f);
+// The four angle marks, with or without the number.
+void markAngleInstruction(Run& run, Frame& frame, int32_t opcode, const int32_t* f);
 
 // Finishes a computed point: style fields, visibility, and drawing at the pace. `rulerFrom`
 // names the start point of ADVANCETO / ADVANCEON (the ruler at SLOW), or -1.
@@ -171,5 +197,14 @@ Flow animationBetweenPasses(Run& run, Frame& frame);
 
 // ---- statements.cpp ---------------------------------------------------------------------------
 
-// CLS, SCREEN, WINDOW, TEXTWINDOW, TEXT, TITLE, SPEED, FRAMESPEED, DEFAULTS, TOOLDEFAULTS.
-Flow executeDisplayStatement(Run& run, Frame& frame, int32_t opcode, const int32_t* f);
+// The display and settings statements.
+Flow clsStatement(Run& run, Frame& frame, const int32_t* f);
+Flow screenStatement(Run& run, Frame& frame, const int32_t* f);
+Flow windowStatement(Run& run, Frame& frame, const int32_t* f);
+void textWindowStatement(const int32_t* f);
+Flow textStatement(Run& run, Frame& frame, const int32_t* f);
+void titleStatement(Run& run, const int32_t* f);
+void speedStatement(const int32_t* f);
+void frameSpeedStatement(const int32_t* f);
+void defaultsStatement(const int32_t* f);
+void toolDefaultsStatement(const int32_t* f);

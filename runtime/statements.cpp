@@ -28,6 +28,8 @@ void fillImage(uint8_t* image, uint32_t colour) {
     drawLine(image, 0, 0, imageWidth(image) - 1, imageHeight(image) - 1, colour, LineKind::FilledBox);
 }
 
+}  // namespace
+
 Flow clsStatement(Run& run, Frame& frame, const int32_t* f) {
     uint32_t colour = f[1] == kAbsent ? settings.paperColour : uint32_t(f[1]);
     ensureWindow(run, frame);
@@ -115,7 +117,7 @@ Flow textStatement(Run& run, Frame& frame, const int32_t* f) {
     return Flow::next();
 }
 
-void toolDefaults(const int32_t* f) {
+void toolDefaultsStatement(const int32_t* f) {
     int32_t n = targetOf(f[0]);
     if (n <= 0) return;
     n = std::clamp(n, 2, 8);  // one value counts as two; values past the eighth are ignored
@@ -128,7 +130,7 @@ void toolDefaults(const int32_t* f) {
     for (int32_t i = 1; i <= n - 1; ++i) *fields[i - 1] = f[i];
 }
 
-void defaults(const int32_t* f) {
+void defaultsStatement(const int32_t* f) {
     settings.auxColour = uint32_t(f[1]);
     settings.paperColour = uint32_t(f[2]);
     settings.textColour = uint32_t(f[3]);
@@ -138,31 +140,19 @@ void defaults(const int32_t* f) {
     settings.pointDefaults = f[7];
 }
 
-}  // namespace
+void textWindowStatement(const int32_t* f) { settings.setTextBox(f[1], f[2], f[3], f[4]); }
 
-Flow executeDisplayStatement(Run& run, Frame& frame, int32_t opcode, const int32_t* f) {
-    switch (opcode) {
-    case kOpCls: return clsStatement(run, frame, f);
-    case kOpScreen: return screenStatement(run, frame, f);
-    case kOpWindow: return windowStatement(run, frame, f);
-    case kOpTextWindow:
-        settings.setTextBox(f[1], f[2], f[3], f[4]);
-        break;
-    case kOpText: return textStatement(run, frame, f);
-    case kOpTitle: displaySetTitle(run.name(kTypeLiteralString, targetOf(f[0])) + " - Plexida"); break;
-    case kOpSpeed:
-        settings.stepPause = f[1];
-        settings.toolPause = f[1];
-        break;
-    case kOpFrameSpeed: {
-        int32_t millis = std::max(f[1], 1);  // a frame period below 1 ms would make endless frames
-        settings.frameMillis = millis;
-        settings.frameSeconds = float(millis) / 1000.0f;
-        break;
-    }
-    case kOpDefaults: defaults(f); break;
-    case kOpToolDefaults: toolDefaults(f); break;
-    default: break;
-    }
-    return Flow::next();
+void titleStatement(Run& run, const int32_t* f) {
+    displaySetTitle(run.name(kTypeLiteralString, targetOf(f[0])) + kTitleSuffix);
+}
+
+void speedStatement(const int32_t* f) {
+    settings.stepPause = f[1];
+    settings.toolPause = f[1];
+}
+
+void frameSpeedStatement(const int32_t* f) {
+    int32_t millis = std::max(f[1], 1);  // a frame period below 1 ms would make endless frames
+    settings.frameMillis = millis;
+    settings.frameSeconds = float(millis) / 1000.0f;
 }
