@@ -1,4 +1,4 @@
-// input.cpp - waiting, input polling, the event word and the frame clock.
+// input.cpp - waiting, input polling and the frame clock.
 //
 // All time is the display backend's timer (seconds, double) and all sleeping its sleep, so the
 // headless backend runs every wait on its virtual clock. The routines keep no state between
@@ -19,44 +19,12 @@ constexpr double kMinPeriod = 0.001;
 
 }  // namespace
 
-int32_t pollInput() {
-    uint8_t bytes[2] = {0, 0};
-    int count = displayReadKey(bytes);
-    std::string key(reinterpret_cast<const char*>(bytes), count < 0 ? 0 : (count > 2 ? 2 : count));
+InputEvent pollInput() {
+    uint8_t key[2] = {0, 0};
+    int count = displayReadKey(key);
     int x = -1, y = -1, wheel = -1, buttons = -1;
     displayReadMouse(x, y, wheel, buttons);
-    return encodeEvent(key, x, y, buttons);
-}
-
-int32_t encodeEvent(const std::string& key, int32_t x, int32_t y, int32_t buttons) {
-    if (key.empty() && buttons < 1) return 0;
-    if (buttons >= 1) {
-        uint32_t word = 0x80000000u | (uint32_t(buttons) & 15u) << 24 | (uint32_t(y) & 0xFFFu) << 12 |
-                        (uint32_t(x) & 0xFFFu);
-        return int32_t(word);
-    }
-    uint32_t word = 0x40000000u | uint8_t(key[0]);
-    if (key.size() >= 2) word |= uint32_t(uint8_t(key[1])) << 8;
-    return int32_t(word);
-}
-
-int32_t decodeEvent(int32_t event, std::string& key, int32_t& x, int32_t& y) {
-    key.clear();
-    x = -1;
-    y = -1;
-    uint32_t word = uint32_t(event);
-    switch (word >> 30) {
-        case 1:  // a key
-            key.push_back(char(word & 0xFF));
-            if ((word >> 8 & 0xFF) != 0) key.push_back(char(word >> 8 & 0xFF));
-            return 0;
-        case 2:  // a click
-            x = int32_t(word & 0xFFF);
-            y = int32_t(word >> 12 & 0xFFF);
-            return int32_t(word >> 24 & 15);
-        default:
-            return 0;
-    }
+    return InputEvent::fromReads(key, count, x, y, buttons);
 }
 
 int32_t waitMs(int32_t milliseconds) {
@@ -64,7 +32,7 @@ int32_t waitMs(int32_t milliseconds) {
     double deadline = displayTimer() + milliseconds / 1000.0;
     do {
         displaySleep(kWaitSliceMs);
-        if (int32_t e = pollInput()) return e;
+        if (int32_t e = pollInput().word()) return e;
         if (displayQuitRequested()) return 0;
     } while (displayTimer() <= deadline);
     return 0;
@@ -101,7 +69,7 @@ int32_t FrameClock::waitFrame() {
     if (displayQuitRequested()) return 0;
     do {
         displaySleep(kFrameSliceMs);
-        if (int32_t e = pollInput()) return e;
+        if (int32_t e = pollInput().word()) return e;
         if (displayQuitRequested()) return 0;
     } while (displayTimer() <= next);
     next += period;

@@ -1,14 +1,10 @@
-// input.h - waiting, input polling, the event word and the frame clock.
+// input.h - waiting, input polling and the frame clock.
 //
 // Every wait of the program (pauses after steps, animation frames, menus, WAIT) goes through
-// here, and every one of them can be broken into: the first key or mouse button ends it, and
-// what happened comes back as one 32-bit event word:
-//   0                          nothing happened
-//   bit 31 clear, bit 30 set   a key: bits 0-7 its first byte, bits 8-15 its second byte
-//                              (0 for an ordinary key; 255 then the scan code for an extended one)
-//   bit 31 set, bit 30 clear   a click: bits 0-11 x, bits 12-23 y (window pixels, 12 bits each),
-//                              bits 24-27 the button mask (1 left, 2 right, 4 middle)
-// e.g. Enter 0x4000000D, Up arrow 0x400048FF, left click at (100, 200) 0x810C8064.
+// here, and every one of them can be broken into: the first key or mouse button ends it. A wait
+// hands what happened back as the event word of platform/input_event.h, since it ends up in the
+// animation routines' C results or in the interpreter's pending event; a poll gives the
+// InputEvent itself.
 //
 // Time and input come from the display backend (platform/display.h), so on the headless backend
 // every wait runs on the virtual clock and takes no real time. Once the window has been closed
@@ -17,18 +13,11 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-// The event word for what is pending now (one key and the mouse state); never blocks.
-int32_t pollInput();
+#include "platform/input_event.h"
 
-// Packs a key text (0, 1 or 2 bytes) or a click into an event word. A button mask of 1 or more
-// wins over the key (the key is dropped); no key and no button give 0.
-int32_t encodeEvent(const std::string& key, int32_t x, int32_t y, int32_t buttons);
-
-// Unpacks an event word: key text "" and x = y = -1 first; a key sets the text (1 or 2 bytes),
-// a click sets x and y. Returns the button mask of a click, else 0.
-int32_t decodeEvent(int32_t event, std::string& key, int32_t& x, int32_t& y);
+// What is pending now (one key and the mouse state, InputEvent::fromReads); never blocks.
+InputEvent pollInput();
 
 // Waits about `milliseconds` (slices of 20 ms, at least one slice even for 0), polling between
 // slices. Returns the event word that ended the wait, or 0 when the time ran out.

@@ -26,9 +26,6 @@ constexpr uint32_t kShade = 0x303030;
 constexpr int kPollMs = 10;
 constexpr int kClickShowMs = 1000;  // a clicked choice stays highlighted this long
 
-const std::string kUpKey = {char(255), char(72)};
-const std::string kDownKey = {char(255), char(80)};
-
 struct MenuView {
     const std::vector<std::string>& items;
     const Font& font;
@@ -76,23 +73,20 @@ int32_t runMenu(const MenuView& menu) {
     for (;;) {
         if (displayQuitRequested()) return -1;
         displaySleep(kPollMs);
-        int32_t event = pollInput();
-        if (event == 0) continue;
-        std::string key;
-        int32_t x, y;
-        int32_t buttons = decodeEvent(event, key, x, y);
-        if ((key == kUpKey && selected > 0) || (key == kDownKey && selected < last)) {
+        InputEvent event = pollInput();
+        bool up = event.isExtended(kScanUp), down = event.isExtended(kScanDown);
+        if ((up && selected > 0) || (down && selected < last)) {
             writeItem(menu, selected, false);
-            selected += key == kUpKey ? -1 : 1;
+            selected += up ? -1 : 1;
             writeItem(menu, selected, true);
-        } else if (key == "\r") {
+        } else if (event.isKey(kKeyEnter)) {
             return selected;
-        } else if (key == "\x1b") {
+        } else if (event.isKey(kKeyEsc)) {
             return -1;
-        } else if (key.empty() && buttons >= 1 && x >= 0 && y >= 0) {
-            if (x >= menu.width || y >= menu.height) return -1;
+        } else if (event.isClick() && event.x >= 0 && event.y >= 0) {
+            if (event.x >= menu.width || event.y >= menu.height) return -1;
             writeItem(menu, selected, false);
-            selected = y / kMenuRowHeight;
+            selected = event.y / kMenuRowHeight;
             writeItem(menu, selected, true);
             displaySleep(kClickShowMs);
             waitForRelease();

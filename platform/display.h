@@ -99,9 +99,9 @@ void displaySetIcon(const uint8_t* image);
 // how many. readMouse gives x, y in framebuffer pixels, wheel and the button mask
 // (1 left, 2 right, 4 middle); all -1 when the mouse is unavailable or outside.
 //  - Ordinary keys are single Windows-1252 bytes (Enter 13, Esc 27, Tab 9, Backspace 8,
-//    Ctrl+A..Ctrl+Z 1..26). Extended keys are 255 then the PC set-1 scan code: Home 71, Up 72,
-//    Page Up 73, Left 75, Right 77, End 79, Down 80, Page Down 81, Insert 82, Delete 83,
-//    F1..F10 59..68, F11 87, F12 88.
+//    Ctrl+A..Ctrl+Z 1..26; platform/input_event.h names them). Extended keys are 255 then the
+//    PC set-1 scan code: Home 71, Up 72, Page Up 73, Left 75, Right 77, End 79, Down 80,
+//    Page Down 81, Insert 82, Delete 83, F1..F10 59..68, F11 87, F12 88.
 //  - A press is latched: the next readMouse reports the button down once even if it was
 //    released again before that read, at the position where it went down.
 //  - The wheel is the sum of wheel steps since the last read (up positive).

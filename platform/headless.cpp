@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/input_event.h"
 
 namespace {
 
@@ -36,16 +37,19 @@ struct KeyName {
     uint8_t first, second;  // second 0: a one-byte key
 };
 
+constexpr uint8_t kExt = kKeyExtended;
 constexpr KeyName kKeyNames[] = {
-    {"enter", 13, 0},     {"return", 13, 0},    {"esc", 27, 0},      {"escape", 27, 0},
-    {"tab", 9, 0},        {"backspace", 8, 0},  {"space", 32, 0},    {"home", 255, 71},
-    {"up", 255, 72},      {"pageup", 255, 73},  {"pgup", 255, 73},   {"left", 255, 75},
-    {"right", 255, 77},   {"end", 255, 79},     {"down", 255, 80},   {"pagedown", 255, 81},
-    {"pgdn", 255, 81},    {"insert", 255, 82},  {"ins", 255, 82},    {"delete", 255, 83},
-    {"del", 255, 83},     {"f1", 255, 59},      {"f2", 255, 60},     {"f3", 255, 61},
-    {"f4", 255, 62},      {"f5", 255, 63},      {"f6", 255, 64},     {"f7", 255, 65},
-    {"f8", 255, 66},      {"f9", 255, 67},      {"f10", 255, 68},    {"f11", 255, 87},
-    {"f12", 255, 88},
+    {"enter", kKeyEnter, 0},         {"return", kKeyEnter, 0},        {"esc", kKeyEsc, 0},
+    {"escape", kKeyEsc, 0},          {"tab", kKeyTab, 0},             {"backspace", kKeyBackspace, 0},
+    {"space", kKeySpace, 0},         {"home", kExt, kScanHome},       {"up", kExt, kScanUp},
+    {"pageup", kExt, kScanPageUp},   {"pgup", kExt, kScanPageUp},     {"left", kExt, kScanLeft},
+    {"right", kExt, kScanRight},     {"end", kExt, kScanEnd},         {"down", kExt, kScanDown},
+    {"pagedown", kExt, kScanPageDown}, {"pgdn", kExt, kScanPageDown}, {"insert", kExt, kScanInsert},
+    {"ins", kExt, kScanInsert},      {"delete", kExt, kScanDelete},   {"del", kExt, kScanDelete},
+    {"f1", kExt, kScanF1},           {"f2", kExt, kScanF1 + 1},       {"f3", kExt, kScanF1 + 2},
+    {"f4", kExt, kScanF1 + 3},       {"f5", kExt, kScanF1 + 4},       {"f6", kExt, kScanF1 + 5},
+    {"f7", kExt, kScanF1 + 6},       {"f8", kExt, kScanF1 + 7},       {"f9", kExt, kScanF1 + 8},
+    {"f10", kExt, kScanF1 + 9},      {"f11", kExt, kScanF11},         {"f12", kExt, kScanF12},
 };
 
 constexpr size_t kMaxPendingKeys = 256;

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/input_event.h"
 
 namespace {
 
@@ -128,33 +129,33 @@ void pushKey(uint8_t first, uint8_t second = 0) {
 // The PC set-1 scan code of an extended key, or 0.
 uint8_t extendedScanCode(SDL_Scancode sc, bool numLock) {
     switch (sc) {
-        case SDL_SCANCODE_HOME: return 71;
-        case SDL_SCANCODE_UP: return 72;
-        case SDL_SCANCODE_PAGEUP: return 73;
-        case SDL_SCANCODE_LEFT: return 75;
-        case SDL_SCANCODE_RIGHT: return 77;
-        case SDL_SCANCODE_END: return 79;
-        case SDL_SCANCODE_DOWN: return 80;
-        case SDL_SCANCODE_PAGEDOWN: return 81;
-        case SDL_SCANCODE_INSERT: return 82;
-        case SDL_SCANCODE_DELETE: return 83;
-        case SDL_SCANCODE_F11: return 87;
-        case SDL_SCANCODE_F12: return 88;
+        case SDL_SCANCODE_HOME: return kScanHome;
+        case SDL_SCANCODE_UP: return kScanUp;
+        case SDL_SCANCODE_PAGEUP: return kScanPageUp;
+        case SDL_SCANCODE_LEFT: return kScanLeft;
+        case SDL_SCANCODE_RIGHT: return kScanRight;
+        case SDL_SCANCODE_END: return kScanEnd;
+        case SDL_SCANCODE_DOWN: return kScanDown;
+        case SDL_SCANCODE_PAGEDOWN: return kScanPageDown;
+        case SDL_SCANCODE_INSERT: return kScanInsert;
+        case SDL_SCANCODE_DELETE: return kScanDelete;
+        case SDL_SCANCODE_F11: return kScanF11;
+        case SDL_SCANCODE_F12: return kScanF12;
         default: break;
     }
-    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return uint8_t(59 + (sc - SDL_SCANCODE_F1));
+    if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F10) return uint8_t(kScanF1 + (sc - SDL_SCANCODE_F1));
     if (numLock) return 0;  // the keypad types digits (as text input)
     switch (sc) {
-        case SDL_SCANCODE_KP_7: return 71;
-        case SDL_SCANCODE_KP_8: return 72;
-        case SDL_SCANCODE_KP_9: return 73;
-        case SDL_SCANCODE_KP_4: return 75;
-        case SDL_SCANCODE_KP_6: return 77;
-        case SDL_SCANCODE_KP_1: return 79;
-        case SDL_SCANCODE_KP_2: return 80;
-        case SDL_SCANCODE_KP_3: return 81;
-        case SDL_SCANCODE_KP_0: return 82;
-        case SDL_SCANCODE_KP_PERIOD: return 83;
+        case SDL_SCANCODE_KP_7: return kScanHome;
+        case SDL_SCANCODE_KP_8: return kScanUp;
+        case SDL_SCANCODE_KP_9: return kScanPageUp;
+        case SDL_SCANCODE_KP_4: return kScanLeft;
+        case SDL_SCANCODE_KP_6: return kScanRight;
+        case SDL_SCANCODE_KP_1: return kScanEnd;
+        case SDL_SCANCODE_KP_2: return kScanDown;
+        case SDL_SCANCODE_KP_3: return kScanPageDown;
+        case SDL_SCANCODE_KP_0: return kScanInsert;
+        case SDL_SCANCODE_KP_PERIOD: return kScanDelete;
         default: return 0;
     }
 }
@@ -163,10 +164,10 @@ uint8_t extendedScanCode(SDL_Scancode sc, bool numLock) {
 void onKeyDown(const SDL_Keysym& key) {
     switch (key.sym) {
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: pushKey(13); return;
-        case SDLK_ESCAPE: pushKey(27); return;
-        case SDLK_TAB: pushKey(9); return;
-        case SDLK_BACKSPACE: pushKey(8); return;
+        case SDLK_KP_ENTER: pushKey(kKeyEnter); return;
+        case SDLK_ESCAPE: pushKey(kKeyEsc); return;
+        case SDLK_TAB: pushKey(kKeyTab); return;
+        case SDLK_BACKSPACE: pushKey(kKeyBackspace); return;
         default: break;
     }
     bool ctrl = key.mod & KMOD_CTRL, alt = key.mod & (KMOD_ALT | KMOD_GUI);
@@ -174,7 +175,7 @@ void onKeyDown(const SDL_Keysym& key) {
         pushKey(uint8_t(key.sym - SDLK_a + 1));
         return;
     }
-    if (uint8_t code = extendedScanCode(key.scancode, key.mod & KMOD_NUM)) pushKey(255, code);
+    if (uint8_t code = extendedScanCode(key.scancode, key.mod & KMOD_NUM)) pushKey(kKeyExtended, code);
 }
 
 void onText(const char* text) {

@@ -116,20 +116,17 @@ void grab(Run& run, Frame& frame, int32_t entry, const Mouse& mouse) {
 Flow waitForPick(Run& run, Frame& frame, bool usePending, Mouse& mouse) {
     for (;;) {
         if (displayQuitRequested()) return Flow::finish(0);
-        int32_t event = 0;
+        InputEvent event;
         bool pressed = false;
         if (usePending && frame.pendingEvent != 0) {
-            event = frame.pendingEvent;
+            event = InputEvent::fromWord(frame.pendingEvent);
             frame.pendingEvent = 0;
         } else {
-            mouse = readMouse();
-            uint8_t key[2] = {0, 0};
-            int n = displayReadKey(key);
-            std::string text(reinterpret_cast<const char*>(key), size_t(std::max(n, 0)));
-            event = encodeEvent(text, mouse.x, mouse.y, mouse.buttons);
-            pressed = mouse.buttons >= 1;
+            event = pollInput();
+            pressed = event.isClick();
+            if (pressed) mouse = Mouse{event.x, event.y, event.buttons};
         }
-        int32_t action = barActionOf(event);
+        int32_t action = takeBarAction(event);
         if (action == kBarReplay) {
             frame.pendingEvent = 0;
             return Flow::replay();
@@ -354,7 +351,7 @@ Flow animationBetweenPasses(Run& run, Frame& frame) {
     }
     if (displayQuitRequested()) return Flow::finish(0);
     frame.entryImage.restore(run.page.image);
-    int32_t action = barActionOf(frame.pendingEvent);
+    int32_t action = takeBarAction(InputEvent::fromWord(frame.pendingEvent));
     if (action == kBarNone) frame.pendingEvent = 0;  // an event that is no bar action is used up here
     if (action == kBarStopResume) {
         int32_t after = haltUntilAction(frame);

@@ -154,10 +154,10 @@ int32_t haltUntilAction(Frame& frame) {
     drawControlBar(true);
     int32_t action = kBarNone;
     while (!displayQuitRequested()) {
-        frame.pendingEvent = pollInput();
-        action = barActionOf(frame.pendingEvent);
+        InputEvent event = pollInput();
+        action = takeBarAction(event);
         if (action != kBarNone) break;
-        if (frame.pendingEvent == 0) displaySleep(10);
+        if (event.none()) displaySleep(10);
     }
     frame.stopped = false;
     frame.pendingEvent = 0;
@@ -184,7 +184,7 @@ void pumpDisplay(Run& run) {
 // The reaction to the control bar before every instruction, by procedure kind.
 Flow reactToBar(Frame& frame) {
     if (frame.pendingEvent == 0) return Flow::next();
-    int32_t action = barActionOf(frame.pendingEvent);
+    int32_t action = takeBarAction(InputEvent::fromWord(frame.pendingEvent));
     if (action == kBarNone) return Flow::next();
     bool stoppable = frame.kind == kKindConstruction || frame.kind == kKindAnimation;
     if (action == kBarStopResume) {

@@ -22,10 +22,6 @@ namespace {
 constexpr uint32_t kBevel = 0x303030;  // added to / taken from menuColour for the raised border
 constexpr int kCaptionX[3] = {40, 168, 296};
 constexpr int kCaptionDrop = 17;       // caption tops at H - 17
-constexpr uint8_t kKeyEnter = 13;
-constexpr uint8_t kKeyEsc = 27;
-constexpr uint8_t kExtended = 255;
-constexpr uint8_t kScanPageUp = 73;
 
 size_t wholeImageBytes(const uint8_t* image) {
     return size_t(kImageHeaderBytes) +
@@ -185,22 +181,19 @@ void drawControlBar(bool stopped) {
     displayMarkDirty();
 }
 
-int32_t barActionOf(int32_t event) {
-    std::string key;
-    int32_t x = -1, y = -1;
-    int32_t buttons = decodeEvent(event, key, x, y);
-    if (!key.empty()) {
-        auto first = uint8_t(key[0]);
-        if (key.size() == 1 && first == kKeyEnter) return kBarStopResume;
-        if (key.size() == 1 && (first == 'r' || first == 'R')) return kBarReplay;
-        if (key.size() == 2 && first == kExtended && uint8_t(key[1]) == kScanPageUp) return kBarReplay;
-        if (key.size() == 1 && first == kKeyEsc) return kBarExit;
-        return kBarNone;
-    }
-    if (buttons < 1 || !displayIsOpen()) return kBarNone;
+int32_t barActionOf(const InputEvent& event, int screenHeight) {
+    if (event.isKey(kKeyEnter)) return kBarStopResume;
+    if (event.isKey('r') || event.isKey('R') || event.isExtended(kScanPageUp)) return kBarReplay;
+    if (event.isKey(kKeyEsc)) return kBarExit;
+    if (!event.isClick() || event.buttons < 1 || screenHeight <= 0) return kBarNone;
+    if (event.y <= screenHeight - kBarHeight || event.x < 0 || event.x >= kBarWidth) return kBarNone;
+    return event.x / kBarButtonWidth + 1;
+}
+
+int32_t takeBarAction(const InputEvent& event) {
     int w = 0, h = 0, bits = 0;
-    displayInfo(w, h, bits);
-    if (y <= h - kBarHeight || x < 0 || x >= kBarWidth) return kBarNone;
-    awaitButtonRelease();
-    return x / kBarButtonWidth + 1;
+    if (displayIsOpen()) displayInfo(w, h, bits);
+    int32_t action = barActionOf(event, h);
+    if (action != kBarNone && event.isClick()) awaitButtonRelease();
+    return action;
 }

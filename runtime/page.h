@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "drawing/figure.h"
+#include "platform/input_event.h"
 
 // Control-bar actions derived from an event word.
 enum BarAction : int32_t {
@@ -98,7 +99,10 @@ void showLogo(int screenWidth, int screenHeight);
 // Nothing happens while no window is open.
 void drawControlBar(bool stopped);
 
-// Turns an event word into a bar action: Enter Stop/Resume, r / R / Page Up Replay, Esc Exit,
-// a mouse button below the bar's top border on one of the three buttons that button's action
-// (waiting until every button is released). Everything else is kBarNone.
-int32_t barActionOf(int32_t event);
+// The bar action an event stands for: Enter Stop/Resume, r / R / Page Up Replay, Esc Exit, a
+// click below the bar's top border (on a screen `screenHeight` high; 0 when no window is open)
+// on one of the three buttons that button's action. Everything else is kBarNone.
+int32_t barActionOf(const InputEvent& event, int screenHeight);
+// barActionOf on the open window; after a click that is an action, waits until every mouse
+// button is released, so that a held button gives one action.
+int32_t takeBarAction(const InputEvent& event);

@@ -1,5 +1,5 @@
-// Waiting and input polling on the headless display: the event word, waits that the user breaks
-// into, and the frame clock.
+// Waiting and input polling on the headless display: the event and its word, waits that the user
+// breaks into, and the frame clock.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -21,7 +21,14 @@ protected:
     }
 };
 
-TEST_F(Input, EncodeEventPacksKeysAndClicks) {
+// The event of one poll's reads, as its word.
+int32_t wordOfReads(const std::string& key, int x, int y, int buttons) {
+    uint8_t bytes[2] = {0, 0};
+    for (size_t i = 0; i < key.size() && i < 2; ++i) bytes[i] = uint8_t(key[i]);
+    return InputEvent::fromReads(bytes, int(key.size()), x, y, buttons).word();
+}
+
+TEST_F(Input, EventWordPacksKeysAndClicks) {
     struct Case {
         std::string key;
         int x, y, buttons;
@@ -41,11 +48,20 @@ TEST_F(Input, EncodeEventPacksKeysAndClicks) {
         {"", -1, -1, 1, 0x81FFFFFF},                  // a click outside: 12-bit -1s
     };
     for (const Case& c : cases)
-        EXPECT_EQ(uint32_t(encodeEvent(c.key, c.x, c.y, c.buttons)), c.word)
+        EXPECT_EQ(uint32_t(wordOfReads(c.key, c.x, c.y, c.buttons)), c.word)
             << "key \"" << c.key << "\" at " << c.x << ", " << c.y << " buttons " << c.buttons;
 }
 
-TEST_F(Input, DecodeEventUnpacksWhatEncodeEventPacked) {
+// The key bytes of an event as text: "" for no key, one byte for an ordinary key, two for an
+// extended one.
+std::string keyText(const InputEvent& e) {
+    if (e.kind != InputEvent::Key) return "";
+    std::string key(1, char(e.bytes[0]));
+    if (e.bytes[1] != 0) key.push_back(char(e.bytes[1]));
+    return key;
+}
+
+TEST_F(Input, EventFromWordUnpacksWhatTheWordPacked) {
     struct Case {
         uint32_t word;
         std::string key;
@@ -61,12 +77,14 @@ TEST_F(Input, DecodeEventUnpacksWhatEncodeEventPacked) {
         {0x40000000, std::string(1, '\0'), -1, -1, 0},
     };
     for (const Case& c : cases) {
-        std::string key = "stale";
-        int x = 99, y = 99;
-        EXPECT_EQ(decodeEvent(int32_t(c.word), key, x, y), c.result) << std::hex << c.word;
-        EXPECT_EQ(key, c.key) << std::hex << c.word;
-        EXPECT_EQ(x, c.x) << std::hex << c.word;
-        EXPECT_EQ(y, c.y) << std::hex << c.word;
+        InputEvent e = InputEvent::fromWord(int32_t(c.word));
+        EXPECT_EQ(e.buttons, c.result) << std::hex << c.word;
+        EXPECT_EQ(keyText(e), c.key) << std::hex << c.word;
+        EXPECT_EQ(e.x, c.x) << std::hex << c.word;
+        EXPECT_EQ(e.y, c.y) << std::hex << c.word;
+        if (c.word != 0xC0000041) {
+            EXPECT_EQ(uint32_t(e.word()), c.word) << "a word survives the round trip";
+        }
     }
 }
 
@@ -74,14 +92,14 @@ TEST_F(Input, PollInputReportsWhatIsPendingNow) {
     start("10 key Up\n"
           "20 key a\n20 down 5000 300\n"
           "30 up\n30 move 7 8\n");
-    EXPECT_EQ(pollInput(), 0);
+    EXPECT_TRUE(pollInput().none());
     displaySleep(10);
-    EXPECT_EQ(uint32_t(pollInput()), 0x400048FFu);
-    EXPECT_EQ(pollInput(), 0);
+    EXPECT_TRUE(pollInput().isExtended(kScanUp));
+    EXPECT_TRUE(pollInput().none());
     displaySleep(10);
-    EXPECT_EQ(uint32_t(pollInput()), 0x8112C388u) << "the click wins; x 5000 gives 904";
+    EXPECT_EQ(uint32_t(pollInput().word()), 0x8112C388u) << "the click wins; x 5000 gives 904";
     displaySleep(10);
-    EXPECT_EQ(pollInput(), 0) << "the key of the click's poll is lost";
+    EXPECT_TRUE(pollInput().none()) << "the key of the click's poll is lost";
 }
 
 TEST_F(Input, WaitEndsAtAKeyOrClickButNotAtAMove) {

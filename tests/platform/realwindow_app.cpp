@@ -62,15 +62,13 @@ void drawFonts() {
 }
 
 void report(int32_t event) {
-    std::string key;
-    int32_t x = 0, y = 0;
-    int32_t buttons = decodeEvent(event, key, x, y);
-    if (!key.empty()) {
-        std::printf("key %d", uint8_t(key[0]));
-        if (key.size() > 1) std::printf(" %d", uint8_t(key[1]));
+    InputEvent e = InputEvent::fromWord(event);
+    if (e.kind == InputEvent::Key) {
+        std::printf("key %d", e.bytes[0]);
+        if (e.bytes[1] != 0) std::printf(" %d", e.bytes[1]);
     } else {
-        std::printf("click %d %d %d", x, y, buttons);
-        fillRect(x - 2, y - 2, x + 2, y + 2, 0xF81F);
+        std::printf("click %d %d %d", e.x, e.y, e.buttons);
+        fillRect(e.x - 2, e.y - 2, e.x + 2, e.y + 2, 0xF81F);
     }
     std::printf(" word %08X\n", uint32_t(event));
     std::fflush(stdout);

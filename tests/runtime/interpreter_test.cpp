@@ -115,7 +115,7 @@ struct BarCase {
 };
 
 int32_t key(uint8_t b0, uint8_t b1 = 0) { return int32_t(0x40000000u | b0 | (uint32_t(b1) << 8)); }
-int32_t click(int x, int y) { return encodeEvent("", x, y, 1); }
+int32_t click(int x, int y) { return int32_t(0x81000000u | uint32_t(y) << 12 | uint32_t(x)); }
 
 TEST(BarActionOf, ReadsKeysAndButtons) {
     displayResetHeadless();
@@ -138,17 +138,23 @@ TEST(BarActionOf, ReadsKeysAndButtons) {
         {"first row y 461", click(10, 461), kBarStopResume},
         {"on the page", click(100, 100), kBarNone},
     };
-    for (const BarCase& c : cases) EXPECT_EQ(barActionOf(c.event), c.action) << c.name;
+    for (const BarCase& c : cases) {
+        EXPECT_EQ(barActionOf(InputEvent::fromWord(c.event), 480), c.action) << c.name;
+        EXPECT_EQ(takeBarAction(InputEvent::fromWord(c.event)), c.action) << c.name << " on the window";
+    }
+    EXPECT_EQ(barActionOf(InputEvent::fromWord(click(10, 470)), 0), kBarNone) << "no window, no bar";
 }
 
-TEST(BarActionOf, AButtonHeldOnTheBarGivesOneActionAfterItsRelease) {
+TEST(TakeBarAction, AButtonHeldOnTheBarGivesOneActionAfterItsRelease) {
     std::string error;
     ASSERT_TRUE(displayResetHeadless("0 down 200 470\n500 up\n", error)) << error;
     ASSERT_TRUE(displayOpen(640, 480));
-    int32_t event = pollInput();
-    ASSERT_EQ(barActionOf(event), kBarReplay);
+    InputEvent event = pollInput();
+    ASSERT_EQ(barActionOf(event, 480), kBarReplay);
+    EXPECT_LT(displayTimer(), 0.5) << "the classifier waited";
+    ASSERT_EQ(takeBarAction(event), kBarReplay);
     EXPECT_GE(displayTimer(), 0.5) << "the action came before the button was released";
-    EXPECT_EQ(pollInput(), 0) << "the held button gave a second event";
+    EXPECT_TRUE(pollInput().none()) << "the held button gave a second event";
 }
 
 // ---- Page copies --------------------------------------------------------------------------------
