@@ -6,6 +6,7 @@
 // displayConfigure.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -34,11 +35,42 @@ struct Backend {
     void (*announce)(const std::string& text);
 };
 
-extern const Backend sdlBackend;
 extern const Backend headlessBackend;
 #ifdef __EMSCRIPTEN__
 extern const Backend browserBackend;  // the window of the WebAssembly build
 #endif
+// The SDL2 window lives in a module of its own (plexida-sdl.so, built from sdl_window.cpp and
+// window_module.cpp) that is loaded when a window is first wanted, so that runs without a
+// window never map SDL2 or the display and sound libraries behind it. It defines sdlBackend.
+extern const Backend sdlBackend;
+
+// What the window module may call back in the program: display.cpp's hooks below (the module
+// holds no copy of display.cpp). A module reaches them only through this table.
+struct WindowHost {
+    void (*requestQuit)();
+    bool (*quitRequested)();
+    void (*presentIfDirty)();
+    const BackendOptions& (*options)();
+    void (*setLastError)(const std::string& error);
+};
+
+// The module's one exported function: its backend, or nullptr when it was built for another
+// version of these structures (a stale module left from an earlier install).
+constexpr int kWindowModuleVersion = 1;  // raise it with every change of Backend or WindowHost
+constexpr const char* kWindowModuleEntry = "plexidaWindowModule";
+using WindowModuleEntry = const Backend* (*)(int version, size_t backendSize, size_t optionsSize,
+                                             size_t hostSize, const WindowHost* host);
+
+// Loads the window module on first use and returns its backend, or nullptr with the reason in
+// `error` ("a window needs SDL2 ..."). The outcome is kept: later calls give the same answer.
+// The module is looked for in this order:
+//   1. the file named by the environment variable PLEXIDA_WINDOW_MODULE, when it is set (and
+//      nowhere else then);
+//   2. beside the program or the library that holds this code, in a "plexida" folder there,
+//      and in <that folder>/../<libdir>/plexida (an installed bin/plexida);
+//   3. the dynamic loader's own search by bare name (the build tree's run path);
+//   4. the installation's <libdir>/plexida.
+const Backend* loadWindowBackend(std::string& error);
 
 // Hooks of display.cpp that the backends call.
 void displayRequestQuit();               // the window was closed or the time limit passed

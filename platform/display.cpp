@@ -3,13 +3,17 @@
 // The framebuffer is an image buffer of 2 bytes per pixel (5-6-5) owned here; the backend in
 // use shows it when it changed, at the next sleep or input read. Every public routine of
 // display.h goes through `active`, the backend chosen by displayConfigure (or, without a
-// configuration, chosen on first use as for default options).
+// configuration, chosen on first use as for default options). The window backend comes from
+// the window module, loaded only when a window is wanted and a display is named
+// (window_loader.cpp).
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -85,6 +89,30 @@ void writeFrame() {
         displaySetLastError(error);
 }
 
+// Whether a display is named at all: without one the window module is not even loaded.
+bool displayNamed() {
+#if defined(__unix__) && !defined(__APPLE__) && !defined(__EMSCRIPTEN__)
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+#else
+    return true;
+#endif
+}
+
+#ifndef __EMSCRIPTEN__
+// The window backend, loaded on first need; when it cannot be loaded although a display is
+// there, the user is told once why the lesson runs without a window.
+const Backend* windowBackend() {
+    std::string error;
+    const Backend* window = loadWindowBackend(error);
+    static bool told = false;
+    if (window == nullptr && !told) {
+        told = true;
+        std::fprintf(stderr, "plexida: %s; running without a window\n", error.c_str());
+    }
+    return window;
+}
+#endif
+
 // Starts the backend the options ask for: the window when a display answers, else headless.
 bool startBackend(const BackendOptions& options, std::string& error) {
     stopActive();
@@ -93,15 +121,15 @@ bool startBackend(const BackendOptions& options, std::string& error) {
         currentOptions = BackendOptions{};
         return false;
     }
-    if (!options.headless) {
-#ifdef __EMSCRIPTEN__
-        const Backend& window = browserBackend;  // the web page is the window
-#else
-        const Backend& window = sdlBackend;
-#endif
+    if (!options.headless && displayNamed()) {
         std::string windowError;
-        if (window.start(options, windowError)) {
-            active = &window;
+#ifdef __EMSCRIPTEN__
+        const Backend* window = &browserBackend;  // the web page is the window
+#else
+        const Backend* window = windowBackend();
+#endif
+        if (window != nullptr && window->start(options, windowError)) {
+            active = window;
             framesClockStart = active->timer();
             return true;
         }
