@@ -1,0 +1,111 @@
+// PNG files of the framebuffer: every colour read back exactly whatever the picture's number of
+// colours (paletted at 1, 2, 4 and 8 bits, RGB beyond 256 colours) and whatever the width, and
+// the file replaced only when complete.
+#include <png.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/backend.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path freshDir(const std::string& name) {
+    fs::path dir = fs::path(PLX_BINARY_DIR) / "test-output" / "png" / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    return dir;
+}
+
+struct Read {
+    int width = 0, height = 0;
+    png_uint_32 format = 0;  // as the file stores it (PNG_FORMAT_FLAG_COLORMAP for a palette)
+    std::vector<uint32_t> pixels;
+};
+
+Read readPng(const fs::path& path) {
+    Read r;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return r;
+    r.format = image.format;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return r;
+    r.width = int(image.width);
+    r.height = int(image.height);
+    for (size_t i = 0; i + 2 < bytes.size(); i += 3)
+        r.pixels.push_back(uint32_t(bytes[i]) << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
+    return r;
+}
+
+// Pixels drawn from `colours` distinct 5-6-5 values (each of them used at least once).
+std::vector<uint16_t> picture(int width, int height, int colours) {
+    std::mt19937 random(uint32_t(colours * 7919 + width));
+    std::vector<uint16_t> values(65536);
+    for (int i = 0; i < 65536; ++i) values[size_t(i)] = uint16_t(i);
+    std::shuffle(values.begin(), values.end(), random);
+    values.resize(size_t(colours));
+    std::vector<uint16_t> pixels(size_t(width) * height);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = i < values.size() ? values[i] : values[random() % values.size()];
+    return pixels;
+}
+
+TEST(Png, EveryColourReadsBackExactlyWhateverTheColourCountAndWidth) {
+    struct Case {
+        int width, height, colours;
+        bool paletted;
+    };
+    const Case cases[] = {
+        {1, 1, 1, true},     {13, 5, 2, true},    {7, 9, 3, true},    {33, 4, 16, true},
+        {17, 17, 17, true},  {640, 3, 256, true}, {40, 40, 257, false},
+        {256, 256, 65536, false},
+    };
+    fs::path dir = freshDir("colours");
+    for (const Case& c : cases) {
+        std::vector<uint16_t> pixels = picture(c.width, c.height, c.colours);
+        fs::path path = dir / ("p" + std::to_string(c.colours) + ".png");
+        std::string error;
+        ASSERT_TRUE(writePng565(path.string(), pixels.data(), c.width, c.height, error)) << error;
+        Read r = readPng(path);
+        ASSERT_EQ(r.width, c.width) << c.colours;
+        ASSERT_EQ(r.height, c.height) << c.colours;
+        EXPECT_EQ((r.format & PNG_FORMAT_FLAG_COLORMAP) != 0, c.paletted) << c.colours;
+        size_t wrong = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) wrong += r.pixels[i] != expand565(pixels[i]);
+        EXPECT_EQ(wrong, 0u) << c.colours << " colours, " << c.width << " wide";
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}),
+              std::ssize(cases))
+        << "no temporary file is left behind";
+}
+
+TEST(Png, AFileIsReplacedOnlyWhenTheNewOneIsComplete) {
+    fs::path dir = freshDir("replace");
+    std::vector<uint16_t> pixels = picture(8, 8, 4);
+    std::string error;
+    // The target is a folder: nothing can replace it, and nothing is left beside it.
+    fs::create_directories(dir / "taken.png" / "inside");
+    EXPECT_FALSE(writePng565((dir / "taken.png").string(), pixels.data(), 8, 8, error));
+    EXPECT_NE(error.find("taken.png"), std::string::npos) << error;
+    EXPECT_TRUE(fs::exists(dir / "taken.png" / "inside"));
+    // A folder that does not exist.
+    EXPECT_FALSE(writePng565((dir / "nowhere" / "x.png").string(), pixels.data(), 8, 8, error));
+    // An older file is replaced whole.
+    { std::ofstream(dir / "old.png") << std::string(100000, 'x'); }
+    ASSERT_TRUE(writePng565((dir / "old.png").string(), pixels.data(), 8, 8, error)) << error;
+    EXPECT_EQ(readPng(dir / "old.png").width, 8);
+    EXPECT_LT(fs::file_size(dir / "old.png"), 1000u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2)
+        << "no temporary file is left behind";
+}
+
+}  // namespace
