@@ -34,6 +34,8 @@ bool quit = false;
 int frameCount = 0;
 std::vector<uint8_t> lastFrame;
 std::vector<uint8_t> snapshotImage;
+bool keepLastFrame = false;  // only a test asks for it (displayResetHeadless): a program run
+                             // does not copy every frame it shows
 DisplayFrameHook frameHook = nullptr;
 const DisplayRecorder* recorder = nullptr;
 void* frameHookUser = nullptr;
@@ -62,6 +64,7 @@ void stopActive() {
     frameCount = 0;
     lastFrame.clear();
     snapshotImage.clear();
+    keepLastFrame = false;
     lastError.clear();
 }
 
@@ -242,7 +245,7 @@ void displayPresentIfDirty() {
     ++frameCount;
     active->present(screenPixels(), screenWidth, screenHeight);
     writeFrame();
-    if (active == &headlessBackend) lastFrame = screen;
+    if (keepLastFrame && active == &headlessBackend) lastFrame = screen;
     if (frameHook) frameHook(screen.data(), active->timer(), frameHookUser);
     if (recorder) recorder->frame(screenPixels(), screenWidth, screenHeight, active->timer());
 }
@@ -339,6 +342,7 @@ bool displayResetHeadless(const std::string& events, std::string& error, double 
     options.headless = true;
     options.maxTimeSeconds = maxTimeSeconds;
     if (!displayConfigure(options, error)) return false;
+    keepLastFrame = true;
     return headlessFeedEvents(events, "events", error);
 }
 

@@ -171,7 +171,9 @@ inline bool displayResetHeadless(const std::string& events = "") {
 bool displayFeedEvents(const std::string& events, std::string& error);
 // Frames presented (framebuffer shown after a change) since the last configuration.
 int displayFrameCount();
-// Headless: the framebuffer image (with its header) as last presented; empty before the first.
+// Headless after displayResetHeadless: the framebuffer image (with its header) as last
+// presented; empty before the first (and always after displayConfigure: a program run keeps
+// no copy of its frames).
 const std::vector<uint8_t>& displayLastFrame();
 // Called with every presented frame: the framebuffer image (with its header) and the timer
 // value. nullptr removes the hook. The hook survives reconfiguration.
