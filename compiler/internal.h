@@ -113,9 +113,15 @@ double roundHalfEven(double v);
 
 // ---- Names ------------------------------------------------------------------------------------
 
+// FNV-1a: names and texts are short, and a simple byte loop hashes them faster than the
+// library's hash.
 struct TextHash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    size_t operator()(std::string_view s) const {
+        uint64_t h = 14695981039346656037ull;
+        for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        return static_cast<size_t>(h);
+    }
 };
 using TextIndex = std::unordered_map<std::string, int32_t, TextHash, std::equal_to<>>;
 

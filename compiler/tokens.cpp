@@ -152,6 +152,9 @@ constexpr size_t longestKeyword() {
     return n;
 }
 constexpr size_t kLongestKeyword = longestKeyword();
+static_assert(std::all_of(std::begin(kKeywords), std::end(kKeywords), [](const Keyword& k) {
+    return k.text.size() >= 3 && k.text[0] >= 'A' && k.text[0] <= 'Z' && k.text[1] >= 'A' && k.text[1] <= 'Z';
+}));
 
 static char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
@@ -176,9 +179,21 @@ constexpr std::array<int16_t, kKeywordBuckets> keywordTable() {
 }
 constexpr std::array<int16_t, kKeywordBuckets> kKeywordTable = keywordTable();
 
+// The keywords' first two bytes, upper-cased: bit (second - 'A') of kOpenings[first - 'A'].
+// Most names (P1, c12, l, AB ...) are rejected by this alone, without hashing.
+constexpr std::array<uint32_t, 26> keywordOpenings() {
+    std::array<uint32_t, 26> openings{};
+    for (const Keyword& k : kKeywords) openings[size_t(k.text[0] - 'A')] |= 1u << (k.text[1] - 'A');
+    return openings;
+}
+constexpr std::array<uint32_t, 26> kOpenings = keywordOpenings();
+
 int32_t keywordCode(std::string_view token) {
     if (token.empty() || static_cast<unsigned char>(token[0]) < 'A') return -1;
-    if (token.size() > kLongestKeyword) return 0;
+    if (token.size() > kLongestKeyword || token.size() < 3) return 0;  // keywords: 3 bytes or more
+    unsigned first = static_cast<unsigned char>(upper(token[0])) - 'A';
+    unsigned second = static_cast<unsigned char>(upper(token[1])) - 'A';
+    if (first >= 26 || second >= 26 || !(kOpenings[first] >> second & 1)) return 0;
     char buffer[kLongestKeyword];
     for (size_t i = 0; i < token.size(); ++i) buffer[i] = upper(token[i]);
     std::string_view key(buffer, token.size());
