@@ -52,6 +52,7 @@ struct WindowHost {
     void (*presentIfDirty)();
     const BackendOptions& (*options)();
     void (*setLastError)(const std::string& error);
+    void (*markDirty)();
 };
 
 // The module's one exported function: its backend, or nullptr when it was built for another

@@ -28,7 +28,7 @@ constexpr const char* kNeedsSdl = "a window needs SDL2 (Debian package libsdl2-2
                                   "window module plexida-sdl.so";
 
 const WindowHost kHost = {displayRequestQuit, displayQuitRequested, displayPresentIfDirty,
-                          displayOptions, displaySetLastError};
+                          displayOptions, displaySetLastError, displayMarkDirty};
 
 std::string directoryOf(const std::string& path) {
     size_t slash = path.rfind('/');

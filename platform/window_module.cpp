@@ -17,6 +17,7 @@ bool displayQuitRequested() { return host->quitRequested(); }
 void displayPresentIfDirty() { host->presentIfDirty(); }
 const BackendOptions& displayOptions() { return host->options(); }
 void displaySetLastError(const std::string& error) { host->setLastError(error); }
+void displayMarkDirty() { host->markDirty(); }
 
 extern "C" __attribute__((visibility("default"))) const Backend* plexidaWindowModule(
     int version, size_t backendSize, size_t optionsSize, size_t hostSize, const WindowHost* table) {
