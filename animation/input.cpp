@@ -43,7 +43,7 @@ int32_t waitUntil(double deadline) {
     do {
         double left = (deadline - displayTimer()) * 1000.0;
         displaySleep(int(std::clamp(std::ceil(left), 1.0, double(kFrameSliceMs))));
-        if (int32_t e = pollInput()) return e;
+        if (int32_t e = pollInput().word()) return e;
         if (displayQuitRequested()) return 0;
     } while (displayTimer() <= deadline);
     return 0;
