@@ -349,3 +349,17 @@ int32_t parseScript(const std::vector<std::string>& lines, ProgramStore& program
 // Every line ends with "\n".
 std::string dumpProgram(const ProgramStore& program, const SymbolTable& symbols,
                         const std::vector<int32_t>& counts);
+
+// ---- Warnings ---------------------------------------------------------------------------------
+
+// A mistake that compiles, or whose error points elsewhere: a name nothing gives a value, a
+// procedure without REPEAT or never called, a tab-indented statement, END after the
+// procedures, a misspelt speed word or procedure name, an unquoted TEXT, empty fields, a
+// non-breaking space. Warnings never change what the compiler does.
+struct ScriptWarning {
+    int32_t line;      // 1-based
+    std::string text;  // one line, without the "warning: " prefix
+};
+
+// The warnings of a script, by line. Runs on any script, whether it compiles or not.
+std::vector<ScriptWarning> scriptWarnings(const std::vector<std::string>& lines);

@@ -24,11 +24,13 @@ namespace {
 constexpr int kCancelledStatus = -1;
 constexpr int kCompileFailedStatus = 1;
 
-// --check: compile only, report as usual but do not wait.
-int checkScriptFile(const std::string& path, Console& console) {
+// --check: compile only, report as usual but do not wait; the warnings follow the errors.
+int checkScriptFile(const HostOptions& options, const std::string& path, Console& console) {
     std::vector<int32_t> codes(1), lines(1);
-    int32_t result = runScriptFile(path, codes, lines, console, checkScript, false);
-    return result == 0 ? 0 : kCompileFailedStatus;
+    WarningReport warnings;
+    int32_t result = runScriptFile(path, codes, lines, console, checkScript, false, &warnings);
+    if (result != 0 || (options.werror && warnings.count > 0)) return kCompileFailedStatus;
+    return 0;
 }
 
 // --dump: compile and print the compiled program; on errors report them as usual.
@@ -61,7 +63,7 @@ bool startRecording(const HostOptions& options, Console& console) {
 }
 
 int runModes(const HostOptions& options, const std::string& path, Console& console) {
-    if (options.mode == HostMode::Check) return checkScriptFile(path, console);
+    if (options.mode == HostMode::Check) return checkScriptFile(options, path, console);
     if (options.mode == HostMode::Html) return writeOneFileLesson(path, options.htmlPath, console);
     if (options.mode == HostMode::Dump) return dumpScriptFile(path, console);
     // Export files that cannot be written are refused before anything runs.
@@ -78,6 +80,11 @@ int runModes(const HostOptions& options, const std::string& path, Console& conso
         console.err << "plexida: " << error << '\n';
         return kUsageStatus;
     }
+    if (options.watch) {
+        int status = watchScriptFile(options, path, console);
+        displayShutdown();
+        return status;
+    }
     if (!startRecording(options, console)) return kUsageStatus;
     // Without a terminal (started from a desktop icon) nobody reads the console: an error is
     // shown in a window beside the lesson's.
@@ -85,7 +92,9 @@ int runModes(const HostOptions& options, const std::string& path, Console& conso
     reporting.windowReports = &console.in == &std::cin && !isatty(STDIN_FILENO) &&
                               std::string(displayBackendName()) == "sdl";
     std::vector<int32_t> codes(1), lines(1);
-    runScriptFile(path, codes, lines, reporting, runScript);
+    WarningReport warnings{true};
+    runScriptFile(path, codes, lines, reporting, runScript, true,
+                  options.warnings || options.werror ? &warnings : nullptr);
     recordCancel();  // a run that never left the screen (compilation errors) records nothing
     // A snapshot, frame or recording that could not be written has no one else to tell.
     std::string displayError = displayLastError();

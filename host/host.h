@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/compiler.h"
 #include "platform/display.h"
 #include "record/record.h"
 
@@ -45,6 +46,9 @@ enum class HostMode { Run, Check, Dump, Html, Help, Version };
 struct HostOptions {
     HostMode mode = HostMode::Run;
     std::string script;        // empty: ask for one
+    bool watch = false;        // run again whenever the script file is saved
+    bool warnings = false;     // print the warnings before a run
+    bool werror = false;       // --check, --dump: warnings fail like errors
     BackendOptions backend;
     RecordOptions record;      // path empty: no recording
     bool recordBar = false;    // keep the control bar in the recording
@@ -100,12 +104,26 @@ using ScriptRunner = std::function<int32_t(const std::vector<std::string>& lines
                                            std::vector<int32_t>& errorCodes,
                                            std::vector<int32_t>& errorLines)>;
 
+// The script's warnings, wanted before the run (--warnings) or after the errors (--check,
+// --dump); `count` receives how many there were.
+struct WarningReport {
+    bool beforeRun = false;
+    size_t count = 0;
+};
+
 // Loads the script, runs it with `runner` and reports its errors (the body of
 // PLXS_RUNSCRIPTFILE). Returns 0 for a run result of 0 or 255, otherwise the result itself.
-// With waitAfterError false the "Press Enter" prompt and its wait are left out.
+// With waitAfterError false the "Press Enter" prompt and its wait are left out. With
+// `warnings` the script's warnings are printed too, one "FILE:LINE: warning: TEXT" line each.
 int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
                       std::vector<int32_t>& errorLines, Console& console,
-                      const ScriptRunner& runner, bool waitAfterError = true);
+                      const ScriptRunner& runner, bool waitAfterError = true,
+                      WarningReport* warnings = nullptr);
+
+// The lines of the error report of a result of -1 or -2: the summary, then for each error its
+// "Error N in Line L" line and its indented message.
+std::vector<std::string> compileReportLines(int32_t result, const std::vector<int32_t>& errorCodes,
+                                            const std::vector<int32_t>& errorLines);
 
 // Deletes any old report, then prints and files the compilation errors of a result of -1 or -2.
 // The last line says where the report was written, or that and why it could not be. Returns
@@ -152,6 +170,14 @@ ChooserResult chooseScriptFile(Console& console, bool allowWindow);
 
 // The full path of an executable found on PATH, or "" when there is none.
 std::string findOnPath(const std::string& name);
+
+// ---- Watching --------------------------------------------------------------------------------
+
+// plexida --watch: runs the script, and again whenever its file is saved, in one window that
+// shows the error report while the file does not compile. Ends when the window is closed (the
+// headless backend: when its time limit has passed). Returns 0, or kUsageStatus when the
+// script's directory cannot be watched. The display must be configured.
+int watchScriptFile(const HostOptions& options, const std::string& path, Console& console);
 
 // ---- The program ----------------------------------------------------------------------------
 

@@ -11,15 +11,21 @@
 #include "host/host.h"
 
 const char* const kUsageLine =
-    "usage: plexida [--check | --dump] [--headless] [--input FILE] [--max-time S] "
-    "[--snapshot FILE.png] [--frames DIR] [--record FILE] [--record-scale N] [--record-bar] "
-    "[--scale N] [--fullscreen] [--html OUT.html] [--export FILE]... [--export-scale N] [script]";
+    "usage: plexida [--check | --dump | --watch] [--warnings] [--werror] [--headless] "
+    "[--input FILE] [--max-time S] [--snapshot FILE.png] [--frames DIR] [--record FILE] "
+    "[--record-scale N] [--record-bar] [--scale N] [--fullscreen] [--html OUT.html] "
+    "[--export FILE]... [--export-scale N] [script]";
 
 const char* const kHelpText =
     "Runs a Plexida geometry lesson. Without a script it asks for one.\n"
     "\n"
     "  --check            compile only; exit status 1 when the script has errors\n"
     "  --dump             compile and print the compiled program\n"
+    "  --watch            run the lesson again whenever its file is saved; the window\n"
+    "                     shows the error report while the file does not compile\n"
+    "  --warnings         print warnings (FILE:LINE: warning: TEXT) before the run;\n"
+    "                     --check always prints them, after the errors\n"
+    "  --werror           with --check: exit status 1 on warnings too\n"
     "  --headless         run without a window (virtual clock, no real waiting)\n"
     "  --input FILE       headless: timed keyboard and mouse events, one per line\n"
     "  --max-time S       headless: end the run after S seconds of virtual time\n"
@@ -63,6 +69,8 @@ constexpr OptionRow kOptionRows[] = {
     {"--record-scale", OptionKind::Value}, {"--record-bar", OptionKind::Flag},
     {"--html", OptionKind::Value},     {"--fullscreen", OptionKind::Flag},
     {"--export", OptionKind::Value},   {"--export-scale", OptionKind::Value},
+    {"--watch", OptionKind::Flag},     {"--warnings", OptionKind::Flag},
+    {"--werror", OptionKind::Flag},
 };
 
 const OptionRow* findOption(const std::string& name) {
@@ -144,6 +152,9 @@ void applyFlag(const std::string& name, HostOptions& options, bool& help, bool& 
     if (name == "--headless") options.backend.headless = true;
     if (name == "--record-bar") options.recordBar = true;
     if (name == "--fullscreen") options.backend.fullscreen = true;
+    if (name == "--watch") options.watch = true;
+    if (name == "--warnings") options.warnings = true;
+    if (name == "--werror") options.werror = true;
 }
 
 }  // namespace
@@ -192,6 +203,10 @@ int parseOptions(const std::vector<std::string>& args, HostOptions& options, std
         if (!applyValue(name, value, options, error)) return kUsageStatus;
     }
     if (!options.htmlPath.empty()) options.mode = HostMode::Html;
+    if (options.watch && (check || dump || !options.record.path.empty())) {
+        error = "--watch cannot be combined with --check, --dump or --record";
+        return kUsageStatus;
+    }
     if (dump) options.mode = HostMode::Dump;
     else if (check) options.mode = HostMode::Check;
     if (version) options.mode = HostMode::Version;

@@ -160,6 +160,8 @@ std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge
             return {};
         }
     }
+    // A byte-order mark before the first line is an editor's signature, not part of the script.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     // The lines are counted first and the list is made once with room for exactly them: the
     // list that growing by chunks of kLineChunk and cutting at the end would give, without
     // copying it at every chunk (time growing with the square of the number of lines) or
@@ -184,22 +186,28 @@ std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge
     return lines;
 }
 
+std::vector<std::string> compileReportLines(int32_t result, const std::vector<int32_t>& errorCodes,
+                                            const std::vector<int32_t>& errorLines) {
+    std::vector<std::string> text;
+    text.push_back(std::to_string(errorCodes.size()) +
+                   messageText(result == -1 ? kMsgFirstPassSummary : kMsgSecondPassSummary));
+    for (size_t k = 0; k < errorCodes.size(); ++k) {
+        int32_t line = k < errorLines.size() ? errorLines[k] : 0;
+        text.push_back(kErrorWord + std::to_string(errorCodes[k] & 255) + kInLine +
+                       std::to_string(line));
+        text.push_back(kMessageIndent + errorMessage(errorCodes[k]));
+    }
+    return text;
+}
+
 std::vector<std::string> reportCompileErrors(int32_t result, const std::vector<int32_t>& errorCodes,
                                              const std::vector<int32_t>& errorLines,
                                              const std::string& scriptPath, Console& console) {
     std::string report = reportPath(scriptPath);
-    std::string summary = std::to_string(errorCodes.size()) +
-                          messageText(result == -1 ? kMsgFirstPassSummary : kMsgSecondPassSummary);
     unlink(report.c_str());
     std::string text;
-    reportLine(summary, console, text);
-    for (size_t k = 0; k < errorCodes.size(); ++k) {
-        int32_t line = k < errorLines.size() ? errorLines[k] : 0;
-        reportLine(kErrorWord + std::to_string(errorCodes[k] & 255) + kInLine +
-                       std::to_string(line),
-                   console, text);
-        reportLine(kMessageIndent + errorMessage(errorCodes[k]), console, text);
-    }
+    for (const std::string& line : compileReportLines(result, errorCodes, errorLines))
+        reportLine(line, console, text);
     std::string failure = writeReportFile(report, text);
     std::vector<std::string> shown = linesOf(text);
     shown.push_back(failure.empty() ? kReportWritten + report
@@ -208,9 +216,16 @@ std::vector<std::string> reportCompileErrors(int32_t result, const std::vector<i
     return shown;
 }
 
+static void printWarnings(const std::string& scriptPath, const std::vector<ScriptWarning>& warnings,
+                   Console& console) {
+    for (const ScriptWarning& w : warnings)
+        console.out << scriptPath << ':' << w.line << ": warning: " << w.text << '\n';
+}
+
 int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
                       std::vector<int32_t>& errorLines, Console& console,
-                      const ScriptRunner& runner, bool waitAfterError) {
+                      const ScriptRunner& runner, bool waitAfterError,
+                      WarningReport* warnings) {
     bool tooLarge = false;
     std::vector<std::string> lines = readScriptLines(path, &tooLarge);
     if (tooLarge) {
@@ -220,12 +235,24 @@ int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
     }
     scriptLinesToWindows1252(lines);
     displaySetTitle(path + kTitleSuffix);
+    std::vector<ScriptWarning> found;
+    if (warnings != nullptr) {
+        found = scriptWarnings(lines);
+        warnings->count = found.size();
+        if (warnings->beforeRun) printWarnings(path, found, console);
+        console.out.flush();
+    }
     int32_t result = runner(lines, errorCodes, errorLines);
     unlink(reportPath(path).c_str());  // no such file is fine; a directory is never removed
-    if (isCleanResult(result)) return 0;
+    bool warnAfter = warnings != nullptr && !warnings->beforeRun;
+    if (isCleanResult(result)) {
+        if (warnAfter) printWarnings(path, found, console);
+        return 0;
+    }
     std::vector<std::string> shown;
     if (isCompileError(result)) {
         shown = reportCompileErrors(result, errorCodes, errorLines, path, console);
+        if (warnAfter) printWarnings(path, found, console);
     } else {
         shown.push_back(reportRuntimeError(result, console));
     }

@@ -31,6 +31,9 @@ std::vector<uint8_t> screen;  // header + rows, empty while no window is open
 int screenWidth = 0, screenHeight = 0;
 bool dirty = false;
 bool quit = false;
+bool interrupted = false;  // the quit state came from the interrupt check, not from the user
+DisplayInterruptCheck interruptCheck = nullptr;
+void* interruptUser = nullptr;
 int frameCount = 0;
 std::vector<uint8_t> lastFrame;
 std::vector<uint8_t> snapshotImage;
@@ -61,6 +64,7 @@ void stopActive() {
     screenWidth = screenHeight = 0;
     dirty = false;
     quit = false;
+    interrupted = false;
     frameCount = 0;
     lastFrame.clear();
     snapshotImage.clear();
@@ -254,9 +258,16 @@ void displayPresent() { displayPresentIfDirty(); }
 
 // ---- Input, time and the quit state ----------------------------------------------------------
 
+// Asks the interrupt check, if there is one, at every read and sleep.
+void pollInterrupt() {
+    if (quit || interruptCheck == nullptr) return;
+    if (interruptCheck(interruptUser)) quit = interrupted = true;
+}
+
 int displayReadKey(uint8_t key[2]) {
     const Backend& b = backend();
     displayPresentIfDirty();
+    pollInterrupt();
     if (quit) return 0;
     int n = b.readKey(key);
     return quit ? 0 : n;
@@ -266,6 +277,7 @@ void displayReadMouse(int& x, int& y, int& wheel, int& buttons) {
     const Backend& b = backend();
     displayPresentIfDirty();
     x = y = wheel = buttons = -1;
+    pollInterrupt();
     if (quit) return;
     b.readMouse(x, y, wheel, buttons);
     if (quit) x = y = wheel = buttons = -1;
@@ -278,6 +290,7 @@ double displayTimer() { return backend().timer(); }
 void displaySleep(int milliseconds) {
     const Backend& b = backend();
     displayPresentIfDirty();
+    pollInterrupt();
     if (quit) return;
     b.sleep(std::max(milliseconds, 1));
 }
@@ -297,9 +310,24 @@ void displayYield() {
     clockAtYield = displayTimer();
 }
 
-void displayRequestQuit() { quit = true; }
+void displayRequestQuit() {
+    quit = true;
+    interrupted = false;  // the user's quit outlasts any interrupt
+}
 
 bool displayQuitRequested() { return quit; }
+
+void displaySetInterruptCheck(DisplayInterruptCheck check, void* user) {
+    interruptCheck = check;
+    interruptUser = user;
+}
+
+bool displayInterrupted() { return interrupted; }
+
+void displayClearInterrupt() {
+    if (!interrupted) return;
+    quit = interrupted = false;
+}
 
 // ---- Pictures --------------------------------------------------------------------------------
 

@@ -132,6 +132,16 @@ void displayYield();
 // returns at once and the interpreter ends each procedure at its next instruction.
 bool displayQuitRequested();
 
+// Interrupts (the host's file watcher): a check asked at every key or mouse read and every
+// sleep; when it answers true the quit state is set, so the run ends as if the window had been
+// closed, but displayInterrupted() tells the two apart and displayClearInterrupt() ends that
+// quit state for the next run (a window closed meanwhile stays closed). nullptr removes the
+// check; it survives reconfiguration.
+using DisplayInterruptCheck = bool (*)(void* user);
+void displaySetInterruptCheck(DisplayInterruptCheck check, void* user);
+bool displayInterrupted();
+void displayClearInterrupt();
+
 // Writes the screen as a PNG file (8-bit RGB, each 5-6-5 channel widened by bit replication);
 // false when there is no screen or the file cannot be written.
 bool displaySavePng(const std::string& path);

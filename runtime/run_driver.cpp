@@ -58,8 +58,8 @@ int32_t checkScript(const std::vector<std::string>& lines, std::vector<int32_t>&
     return compileScript(lines, context, errorCodes, errorLines);
 }
 
-int32_t runScript(const std::vector<std::string>& lines, std::vector<int32_t>& errorCodes,
-                  std::vector<int32_t>& errorLines) {
+static int32_t runCompiled(const std::vector<std::string>& lines, std::vector<int32_t>& errorCodes,
+                           std::vector<int32_t>& errorLines, bool closingLogo) {
     RunContext context;
     int32_t result = compileScript(lines, context, errorCodes, errorLines);
     if (result != 0) return result;
@@ -68,8 +68,18 @@ int32_t runScript(const std::vector<std::string>& lines, std::vector<int32_t>& e
     result = runMainProgram(context);
     displayTakeSnapshot();  // the screen as the lesson leaves it, before the closing logo
     writeRunExports();      // and the figure on its page
-    showClosingLogo();
+    if (closingLogo) showClosingLogo();
     return result;
+}
+
+int32_t runScript(const std::vector<std::string>& lines, std::vector<int32_t>& errorCodes,
+                  std::vector<int32_t>& errorLines) {
+    return runCompiled(lines, errorCodes, errorLines, true);
+}
+
+int32_t runScriptKeepingPicture(const std::vector<std::string>& lines,
+                                std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines) {
+    return runCompiled(lines, errorCodes, errorLines, false);
 }
 
 // ---- The exported routine --------------------------------------------------------------------

@@ -48,6 +48,10 @@ int32_t checkScript(const std::vector<std::string>& lines, std::vector<int32_t>&
 int32_t runScript(const std::vector<std::string>& lines, std::vector<int32_t>& errorCodes,
                   std::vector<int32_t>& errorLines);
 
+// runScript without the closing logo: the window keeps the lesson's last picture (--watch).
+int32_t runScriptKeepingPicture(const std::vector<std::string>& lines,
+                                std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines);
+
 // Copies between a C caller's error list and a vector. vectorToList keeps the old list when
 // the memory for the new one cannot be had.
 std::vector<int32_t> listToVector(const Int32List* list);
