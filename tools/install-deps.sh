@@ -13,6 +13,7 @@ PACKAGES=(
   libx11-dev xvfb xdotool x11-apps
   python3
   emscripten nodejs npm chromium
+  lintian desktop-file-utils shared-mime-info man-db dpkg-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
