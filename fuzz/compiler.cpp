@@ -1,5 +1,6 @@
 // Fuzz target for the script compiler: any bytes, cut into lines at "\n", must compile to a
-// result of 0, -1 or -2 with consistent tables, and every error must have a message.
+// result of 0, -1 or -2 with consistent tables, and every error must have a message; the
+// warnings of any script name lines of it and have a text.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProgramStore program;
     SymbolTable symbols;
     std::vector<int32_t> counts, codes{42}, errorLines{42};
+    for (const ScriptWarning& w : scriptWarnings(lines))
+        check(w.line >= 1 && static_cast<size_t>(w.line) <= lines.size() && !w.text.empty());
     int32_t result = parseScript(lines, program, codes, errorLines, symbols, counts);
     check(result == 0 || result == -1 || result == -2);
     if (result != 0) {

@@ -7,7 +7,8 @@
 #      are registered, and a C program built with only `pkg-config --cflags --libs plexida`
 #      compiles and runs against the installed library;
 #   4. `apt-get remove plexida` leaves none of its files behind.
-# Needs root (or sudo) for steps 3 and 4. Usage: tools/package-test.sh [BUILD_DIR]
+# Needs root (or sudo) for steps 3 and 4. Usage: tools/package-test.sh [BUILD_DIR] (a fresh
+# Release build in build-package/ by default; an existing build folder is reused as it is).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=$(pwd)
@@ -17,8 +18,12 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLX_TESTS=OFF -DPLX_BENCH=OFF \
-      -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+if [ -f "$build/CMakeCache.txt" ]; then
+  cmake -S . -B "$build" -DCMAKE_INSTALL_PREFIX=/usr >/dev/null   # a build folder of one's own
+else
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DPLX_TESTS=OFF -DPLX_BENCH=OFF \
+        -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+fi
 cmake --build "$build"
 
 # 1. The staged install.
