@@ -17,7 +17,7 @@ install(FILES include/plexida.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 configure_file(packaging/plexida.pc.in ${PROJECT_BINARY_DIR}/plexida.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/plexida.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
 
-# Manual pages and the Debian changelog are installed compressed, as the Debian policy asks.
+# Manual pages and the changelog are installed compressed, as the Debian policy asks.
 find_program(GZIP_PROGRAM gzip REQUIRED)
 function(plx_gzip source output)
   add_custom_command(OUTPUT ${output}
@@ -40,17 +40,16 @@ install(DIRECTORY examples/ DESTINATION ${CMAKE_INSTALL_DATADIR}/plexida/example
         FILES_MATCHING PATTERN "*.plx")
 install(FILES README.md docs/language.md packaging/copyright
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR}
-        RENAME changelog.Debian.gz)
+install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package: cpack -G DEB in the build folder gives plexida_<version>_<arch>.deb.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME plexida)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Plexida developers <plexida@localhost>")
+set(CPACK_PACKAGE_CONTACT "Plexida maintainers <maintainers@users.noreply.c-seed-60c2180b.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "interpreter for geometry lessons")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Plexida runs geometry lessons: small scripts that declare points, lines and circles and\nbuild more of them by ruler-and-compass constructions, shown step by step in a window\nwhile the pencil, ruler, compass, set square and protractor move across the page.\n.\nThe package holds the program, its manual page, a desktop entry and file type for .plx\nlessons, example lessons, and the C library libplexida with its header and pkg-config file.")
+    "Plexida runs geometry lessons: small scripts that declare points, lines\nand circles and build more of them by ruler-and-compass constructions,\nshown step by step in a window while the pencil, ruler, compass, set\nsquare and protractor move across the page.\n.\nThe package holds the program, its manual page, a desktop entry and file\ntype for .plx lessons, example lessons, and the C library libplexida\nwith its header and pkg-config file.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
@@ -58,6 +57,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "zenity")
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
+# The library cache is also refreshed by dpkg's ldconfig trigger.
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/packaging/triggers)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

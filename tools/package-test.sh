@@ -54,7 +54,7 @@ rm -f "$build"/plexida_*.deb
 deb=$(ls "$build"/plexida_*.deb)
 echo "package: $deb"
 if command -v lintian >/dev/null; then
-  lintian --no-tag-display-limit "$deb" >"$build/lintian.txt" 2>&1 || true
+  lintian --tag-display-limit 0 "$deb" >"$build/lintian.txt" 2>&1 || true
   echo "--- lintian"; cat "$build/lintian.txt"
   if grep -q '^E:' "$build/lintian.txt"; then fail "lintian reports errors"; fi
 fi
