@@ -1,6 +1,7 @@
 # Installing Plexida like a desktop program, and its Debian package (CPack).
 #   bin/plexida                                  the program
 #   lib/<multiarch>/libplexida.so (+ .so.0)       the C library, its header and pkg-config file
+#   lib/<multiarch>/plexida/plexida-sdl.so        the window module
 #   share/man/man1/plexida.1.gz                   the manual page
 #   share/applications, share/mime/packages,      the desktop entry, the .plx file type and the
 #   share/icons/hicolor                           icons, so a file manager opens lessons with it
@@ -13,6 +14,10 @@ set_target_properties(libplexida PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION
 install(TARGETS plexida RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS libplexida LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_SKIP)
 install(TARGETS libplexida LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_ONLY)
+# The SDL window, loaded by the program and the library only when a window is opened.
+if(TARGET plx_window)
+  install(TARGETS plx_window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/plexida)
+endif()
 install(FILES include/plexida.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 configure_file(packaging/plexida.pc.in ${PROJECT_BINARY_DIR}/plexida.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/plexida.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

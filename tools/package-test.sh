@@ -32,6 +32,7 @@ rm -rf "$stage"
 DESTDIR="$stage" cmake --install "$build" >/dev/null
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 for f in usr/bin/plexida "usr/lib/$multiarch/libplexida.so" "usr/lib/$multiarch/libplexida.so.0" \
+         "usr/lib/$multiarch/plexida/plexida-sdl.so" \
          usr/include/plexida.h "usr/lib/$multiarch/pkgconfig/plexida.pc" \
          usr/share/man/man1/plexida.1.gz usr/share/applications/plexida.desktop \
          usr/share/mime/packages/plexida.xml usr/share/icons/hicolor/scalable/apps/plexida.svg \
