@@ -233,11 +233,11 @@ int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
                     << (kMaxScriptBytes >> 20) << " MB or " << kMaxScriptLines
                     << " lines) and is read as an empty script" << '\n';
     }
+    std::vector<ScriptWarning> found;  // on the bytes as written: a stray mark or space shows
+    if (warnings != nullptr) found = scriptWarnings(lines);
     scriptLinesToWindows1252(lines);
     displaySetTitle(path + kTitleSuffix);
-    std::vector<ScriptWarning> found;
     if (warnings != nullptr) {
-        found = scriptWarnings(lines);
         warnings->count = found.size();
         if (warnings->beforeRun) printWarnings(path, found, console);
         console.out.flush();
