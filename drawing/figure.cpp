@@ -131,6 +131,21 @@ void recordSegment(double x1, double y1, double x2, double y2, uint32_t colour, 
     r.figure.append(std::move(item));
 }
 
+// An arc or a sector: centre, radius and the two angles of its sweep.
+static FigureItem roundItem(FigureKind kind, uint32_t colour, double cx, double cy, double rad,
+                            double start, double end, bool whole) {
+    FigureItem item;
+    item.kind = kind;
+    item.colour = colour & 0xFFFFFF;
+    item.whole = whole;
+    item.v[0] = cx;
+    item.v[1] = cy;
+    item.v[2] = rad;
+    item.v[3] = start;
+    item.v[4] = end;
+    return item;
+}
+
 void recordArc(double cx, double cy, double rad, double start, double end, bool whole,
                uint32_t colour, int width) {
     if (width <= 0 || !(rad >= 0) || !std::isfinite(rad) || !std::isfinite(cx) || !std::isfinite(cy))
@@ -144,16 +159,8 @@ void recordArc(double cx, double cy, double rad, double start, double end, bool 
                                        std::max(std::fabs(cy), std::fabs(cy - r.height)));
     const double reach = width + 2.0;
     if (rad > farthest + reach || rad < nearest - reach) return;
-    FigureItem item;
-    item.kind = FigureKind::Arc;
-    item.colour = colour & 0xFFFFFF;
+    FigureItem item = roundItem(FigureKind::Arc, colour, cx, cy, rad, start, end, whole);
     item.width = int16_t(std::min(width, 32767));
-    item.whole = whole;
-    item.v[0] = cx;
-    item.v[1] = cy;
-    item.v[2] = rad;
-    item.v[3] = start;
-    item.v[4] = end;
     r.figure.append(std::move(item));
 }
 
@@ -215,15 +222,7 @@ void recordSector(double cx, double cy, double rad, double start, double end, bo
                   uint32_t colour, int opacity) {
     if (opacity <= 0 || !(rad >= 0) || !std::isfinite(rad) || !std::isfinite(cx) || !std::isfinite(cy))
         return;
-    FigureItem item;
-    item.kind = FigureKind::Sector;
-    item.colour = colour & 0xFFFFFF;
+    FigureItem item = roundItem(FigureKind::Sector, colour, cx, cy, rad, start, end, whole);
     item.extra = uint32_t(std::min(opacity, 255));
-    item.whole = whole;
-    item.v[0] = cx;
-    item.v[1] = cy;
-    item.v[2] = rad;
-    item.v[3] = start;
-    item.v[4] = end;
     recorder().figure.append(std::move(item));
 }
