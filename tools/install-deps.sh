@@ -12,9 +12,13 @@ PACKAGES=(
   libcairo2-dev librsvg2-bin poppler-utils
   libx11-dev xvfb xdotool x11-apps
   python3
-  emscripten nodejs npm chromium
+  emscripten chromium
   lintian desktop-file-utils shared-mime-info man-db dpkg-dev
 )
+# Node.js and npm come from Debian unless the machine already has them (a Node.js from another
+# source ships its own npm, and Debian's npm package conflicts with it).
+command -v node >/dev/null 2>&1 || PACKAGES+=(nodejs)
+command -v npm >/dev/null 2>&1 || PACKAGES+=(npm)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
