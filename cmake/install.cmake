@@ -2,6 +2,7 @@
 #   bin/plexida                                  the program
 #   lib/<multiarch>/libplexida.so (+ .so.0)       the C library, its header and pkg-config file
 #   lib/<multiarch>/plexida/plexida-sdl.so        the window module
+#   lib/<multiarch>/plexida/plexida-export.so     the figure export module (cairo)
 #   share/man/man1/plexida.1.gz                   the manual page
 #   share/applications, share/mime/packages,      the desktop entry, the .plx file type and the
 #   share/icons/hicolor                           icons, so a file manager opens lessons with it
@@ -17,6 +18,10 @@ install(TARGETS libplexida LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} NAMELINK_
 # The SDL window, loaded by the program and the library only when a window is opened.
 if(TARGET plx_window)
   install(TARGETS plx_window LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/plexida)
+endif()
+# The figure export, loaded only when a figure is exported.
+if(TARGET plx_export)
+  install(TARGETS plx_export LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/plexida)
 endif()
 install(FILES include/plexida.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 configure_file(packaging/plexida.pc.in ${PROJECT_BINARY_DIR}/plexida.pc @ONLY)

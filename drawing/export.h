@@ -1,6 +1,6 @@
 // export.h - the page's figure written as SVG, PDF or PNG (--export).
 //
-// The figure (figure.h) is drawn with cairo: SVG and PDF as vectors with real text in DejaVu
+// The figure (figure.h) is drawn with cairo, in a module of its own (export_module.h): SVG and PDF as vectors with real text in DejaVu
 // Sans (the outline face the bitmap fonts were made from), PNG antialiased at a whole-number
 // scale. One page pixel is one SVG pixel, 0.75 PDF point (96 pixels to the inch) and `scale`
 // PNG pixels. Colours, pen widths, dash styles, point shapes, fill opacity and text positions
@@ -15,8 +15,10 @@
 
 enum class ExportFormat { Svg, Pdf, Png };
 
-// Whether this build can export (cairo was found when it was built).
+// Whether figures can be exported: the export module (plexida-export.so, which links cairo) is
+// loaded on the first call; exportUnavailableReason() says why not.
 bool exportAvailable();
+std::string exportUnavailableReason();
 
 // The format named by the file's extension (.svg, .pdf, .png in any case); false otherwise.
 bool exportFormatOf(const std::string& path, ExportFormat& format);

@@ -64,13 +64,7 @@ using WindowModuleEntry = const Backend* (*)(int version, size_t backendSize, si
 
 // Loads the window module on first use and returns its backend, or nullptr with the reason in
 // `error` ("a window needs SDL2 ..."). The outcome is kept: later calls give the same answer.
-// The module is looked for in this order:
-//   1. the file named by the environment variable PLEXIDA_WINDOW_MODULE, when it is set (and
-//      nowhere else then);
-//   2. beside the program or the library that holds this code, in a "plexida" folder there,
-//      and in <that folder>/../<libdir>/plexida (an installed bin/plexida);
-//   3. the dynamic loader's own search by bare name (the build tree's run path);
-//   4. the installation's <libdir>/plexida.
+// The module is looked for as module_loader.h says, PLEXIDA_WINDOW_MODULE naming it outright.
 const Backend* loadWindowBackend(std::string& error);
 
 // Hooks of display.cpp that the backends call.

@@ -32,7 +32,7 @@ rm -rf "$stage"
 DESTDIR="$stage" cmake --install "$build" >/dev/null
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 for f in usr/bin/plexida "usr/lib/$multiarch/libplexida.so" "usr/lib/$multiarch/libplexida.so.0" \
-         "usr/lib/$multiarch/plexida/plexida-sdl.so" \
+         "usr/lib/$multiarch/plexida/plexida-sdl.so" "usr/lib/$multiarch/plexida/plexida-export.so" \
          usr/include/plexida.h "usr/lib/$multiarch/pkgconfig/plexida.pc" \
          usr/share/man/man1/plexida.1.gz usr/share/applications/plexida.desktop \
          usr/share/mime/packages/plexida.xml usr/share/icons/hicolor/scalable/apps/plexida.svg \
@@ -70,6 +70,10 @@ grep -q 'application/x-plexida:\*\.plx' /usr/share/mime/globs2 2>/dev/null || fa
 grep -q '^application/x-plexida=.*plexida.desktop' /usr/share/applications/mimeinfo.cache 2>/dev/null ||
   fail "no desktop entry opens application/x-plexida files"
 work=$(mktemp -d)
+# The installed program finds its export module (and, through it, cairo).
+plexida --headless --export "$work/thales.svg" /usr/share/plexida/examples/thales.plx >/dev/null ||
+  fail "the installed program cannot export a figure"
+grep -q '<svg' "$work/thales.svg" || fail "the installed program wrote no SVG"
 cc -std=c99 -Wall -Wextra -o "$work/program" "$src/tests/install/pkgconfig_program.c" \
    $(pkg-config --cflags --libs plexida) || fail "the C program does not build with pkg-config alone"
 [ -x "$work/program" ] && { "$work/program" || fail "the C program failed against the installed library"; }

@@ -196,6 +196,21 @@ TEST(Export, PathsThatCannotBeWrittenAreRefusedBeforeTheRun) {
     EXPECT_NE(bad.err.find("--export-scale"), std::string::npos) << bad.err;
 }
 
+TEST(Export, WithoutItsModuleExportIsRefusedBeforeTheRunAndSaysWhy) {
+    ScratchDir dir;
+    writeFile(dir / "lesson.plx", "POINT A, 100, 100\nEND\n");
+    writeFile(dir / "broken.so", "not a module");
+    for (const fs::path& module : {dir / "missing.so", dir / "broken.so"}) {
+        EnvVar named("PLEXIDA_EXPORT_MODULE", module.string());
+        ProgramRun run = runProgram({"--headless", "--snapshot", "shot.png", "--export", "figure.svg", "lesson.plx"},
+                                    dir.path());
+        EXPECT_EQ(run.status, 2) << module;
+        EXPECT_NE(run.err.find("figure.svg': exporting needs cairo"), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(dir / "shot.png")) << "the lesson ran";
+        EXPECT_FALSE(fs::exists(dir / "figure.svg"));
+    }
+}
+
 TEST(Export, AReadOnlyFolderIsRefusedAndKeepsAnOldFile) {
     if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     ScratchDir dir;
