@@ -29,6 +29,12 @@ bool mapsWindowLibraries(const std::string& debug) {
     return false;
 }
 
+bool mapsLibrary(const std::string& debug, const char* part) {
+    for (const std::string& file : mappedFiles(debug))
+        if (file.find(part) != std::string::npos) return true;
+    return false;
+}
+
 class WindowModule : public testing::Test {
 protected:
     ScratchDir dir;
@@ -58,6 +64,34 @@ TEST_F(WindowModule, RunsWithoutAWindowMapNoDisplayOrSoundLibrary) {
         EXPECT_FALSE(mapsWindowLibraries(run.err)) << c.args[0] << "\n" << run.err;
     }
     EXPECT_TRUE(fs::exists(dir / "s.png"));
+}
+
+// cairo and FreeType are loaded by the first export only; the C++ runtime, zlib and giflib are
+// linked into the program.
+TEST_F(WindowModule, HeadlessRunsMapOnlyTheLibrariesTheyUse) {
+    struct Case {
+        std::vector<std::string> args;
+        bool exports;
+    };
+    const Case cases[] = {
+        {{"--version"}, false},
+        {{"--check", "a.plx"}, false},
+        {{"--headless", "--snapshot", "s.png", "a.plx"}, false},
+        {{"--headless", "--export", "e.svg", "a.plx"}, true},
+    };
+    for (const Case& c : cases) {
+        EnvVar display("DISPLAY", std::nullopt);
+        ProgramRun run = runProgram(c.args, dir.path());
+        EXPECT_EQ(run.status, 0) << c.args[1];
+        ASSERT_FALSE(mappedFiles(run.err).empty()) << "the loader's account is missing";
+        for (const char* part : {"libcairo", "libfreetype"})
+            EXPECT_EQ(mapsLibrary(run.err, part), c.exports) << c.args[1] << " " << part;
+        if (c.exports) continue;
+        for (const char* part : {"libfontconfig", "libpixman", "libpng", "libX11", "libxcb"})
+            EXPECT_FALSE(mapsLibrary(run.err, part)) << c.args[1] << " " << part;
+    }
+    EXPECT_TRUE(fs::exists(dir / "s.png"));
+    EXPECT_TRUE(fs::exists(dir / "e.svg"));
 }
 
 TEST_F(WindowModule, ARunThatWantsAWindowLoadsTheModule) {
