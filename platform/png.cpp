@@ -1,15 +1,16 @@
-// png.cpp - writes the 5-6-5 framebuffer as a PNG file (our own encoder on zlib).
+// png.cpp - writes the 5-6-5 framebuffer as a PNG file (our own encoder).
 //
 // Each channel is widened by bit replication, so white stays 0xFFFFFF and a colour drawn as
 // 0xF800 shows as pure red: the file holds exactly the colours on the screen.
 //
 // A lesson's picture is mostly flat colour with few distinct colours, so a picture of at most
 // 256 colours is written with a palette, packed 1, 2, 4 or 8 bits per pixel as its colour count
-// allows, and compressed as runs (zlib's Z_RLE) without row filters: on lesson pictures this
-// gives files about half the size of filtered 8-bit RGB at a fraction of the time (libpng's
-// filter choice per row cost more than everything else of a headless run). A picture of more
+// allows, without row filters, and compressed by the small deflate encoder below, which codes
+// repeated rows and runs of one pixel (what lesson pictures are made of) with Huffman codes
+// of its own: on lesson pictures the files are about the size zlib's run-length mode makes, written
+// several times faster, and about half the size of filtered 8-bit RGB. A picture of more
 // colours is written as 8-bit RGB, with the same compression. The file is small and simple
-// enough (IHDR, PLTE, one IDAT, IEND) to be written here directly on zlib.
+// enough (IHDR, PLTE, one IDAT, IEND) to be written here directly; zlib gives the checksums.
 //
 // The file is written beside the target under a temporary name and renamed over it when
 // complete, so a picture that cannot be written never leaves a truncated file or destroys the
@@ -18,8 +19,10 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/backend.h"
@@ -35,16 +38,22 @@ struct Palette {
     std::vector<uint8_t> index;     // by 5-6-5 value; valid for the values in `colours`
     int bitDepth = 8;
 
-    bool build(const uint16_t* pixels, size_t count) {
+    bool build(const uint16_t* pixels, int width, int height) {
         std::vector<uint8_t> seen(65536, 0);
         index.assign(65536, 0);
-        for (size_t i = 0; i < count; ++i) {
-            uint16_t p = pixels[i];
-            if (seen[p]) continue;
-            if (colours.size() == kMaxPalette) return false;
-            seen[p] = 1;
-            index[p] = uint8_t(colours.size());
-            colours.push_back(p);
+        for (int y = 0; y < height; ++y) {
+            const uint16_t* row = pixels + size_t(y) * width;
+            if (y > 0 && std::memcmp(row, row - width, size_t(width) * 2) == 0) continue;
+            int last = -1;  // runs of one colour are looked up once
+            for (int x = 0; x < width; ++x) {
+                uint16_t p = row[x];
+                if (p == last || seen[p]) continue;
+                last = p;
+                if (colours.size() == kMaxPalette) return false;
+                seen[p] = 1;
+                index[p] = uint8_t(colours.size());
+                colours.push_back(p);
+            }
         }
         size_t n = colours.size();
         bitDepth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
@@ -83,19 +92,316 @@ void putChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data
     put32(out, uint32_t(crc32(0, out.data() + typeAt, uInt(size + 4))));
 }
 
-// The image data: every row with filter byte 0 (none), compressed as one zlib stream of runs.
+// Deflate (RFC 1951) in one block of Huffman codes made for the picture, inside a zlib stream
+// (RFC 1950). It looks only for the two repeats lesson pictures are made of: a row the same as
+// the one above (a match one row back) and runs of one pixel (matches one pixel back). Flat
+// pictures come out about as small as zlib makes them, in a small part of zlib's time.
+class Deflater {
+public:
+    explicit Deflater(std::vector<uint8_t>& out) : out_(out) {}
+
+    // One row of the stream (filter byte and pixels), `pixelBytes` a pixel; `sameAsAbove` when
+    // it equals the row before it byte for byte.
+    void row(const uint8_t* bytes, size_t size, size_t pixelBytes, bool sameAsAbove) {
+        if (sameAsAbove && size == lastSize_ && size <= kWindow) {
+            // A row of one byte (most often the paper) continues the run of the rows above.
+            match(size, lastUniform_ && bytes[0] == lastByte_ ? 1 : size);
+            adler_ = adler32_combine(adler_, lastAdler_, z_off_t(size));
+            return;
+        }
+        lastSize_ = size;
+        lastAdler_ = adler32(1, bytes, uInt(size));
+        adler_ = adler32_combine(adler_, lastAdler_, z_off_t(size));
+        size_t i = 0;
+        if (!tokens_.empty() && bytes[0] == lastByte_) {  // the run of the row above goes on
+            i = 1 + repeatLength(bytes + 1, size - 1, 1);
+            match(i, 1);
+        }
+        lastUniform_ = 1 + repeatLength(bytes + 1, size - 1, 1) == size;
+        while (i < size) {
+            size_t run = i >= pixelBytes ? repeatLength(bytes + i, size - i, pixelBytes) : 0;
+            if (run >= kMinMatch) {
+                match(run, pixelBytes);
+                i += run;
+            } else {
+                tokens_.push_back({bytes[i++], 0});
+            }
+        }
+        lastByte_ = bytes[size - 1];
+    }
+
+    // Writes the whole stream: header, the block with its codes, checksum.
+    void finish() {
+        out_.insert(out_.end(), {0x78, 0x01});  // deflate, 32 KiB window, no dictionary
+        tokens_.push_back({kEndOfBlock, 0});
+        uint32_t litFreq[kLitCodes] = {}, distFreq[kDistCodes] = {};
+        for (const Token& t : tokens_) {
+            if (t.distance == 0) {
+                ++litFreq[t.value];
+            } else {
+                int d = distanceSlot(int(t.distance));
+                forEachPiece(t.value, [&](int n) {
+                    ++litFreq[257 + lengthSlot(n)];
+                    ++distFreq[d];
+                });
+            }
+        }
+        Code lit[kLitCodes], dist[kDistCodes];
+        makeCode(litFreq, kLitCodes, 15, lit);
+        makeCode(distFreq, kDistCodes, 15, dist);
+        put(5, 3);  // the final block, codes of its own
+        putCodes(lit, dist);
+        for (const Token& t : tokens_) {
+            if (t.distance == 0) {
+                put(lit[t.value].bits, lit[t.value].length);
+                continue;
+            }
+            int d = distanceSlot(int(t.distance));
+            forEachPiece(t.value, [&](int n) {
+                int l = lengthSlot(n);
+                put(lit[257 + l].bits, lit[257 + l].length);
+                put(uint32_t(n - kLengthBase[l]), kLengthExtra[l]);
+                put(dist[d].bits, dist[d].length);
+                put(uint32_t(int(t.distance) - kDistanceBase[d]), distanceExtra(d));
+            });
+        }
+        while (count_ > 0) {
+            out_.push_back(uint8_t(bits_));
+            bits_ >>= 8;
+            count_ = count_ > 8 ? count_ - 8 : 0;
+        }
+        for (int shift = 24; shift >= 0; shift -= 8) out_.push_back(uint8_t(adler_ >> shift));
+    }
+
+private:
+    static constexpr size_t kMinMatch = 3, kMaxMatch = 258, kWindow = 32768;
+    static constexpr int kLitCodes = 286, kDistCodes = 30, kEndOfBlock = 256;
+    static constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,  7,  8,  9,  10,  11,  13,
+                                                 15, 17, 19, 23, 27, 31, 35, 43,  51,  59,
+                                                 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+    static constexpr uint16_t kDistanceBase[30] = {
+        1,   2,   3,   4,   5,    7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+        193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+
+    struct Token {
+        uint32_t value;     // a literal byte or the end of block; a match's length (any)
+        uint32_t distance;  // 0 for a literal
+    };
+    struct Code {
+        uint32_t bits = 0;  // reversed: deflate sends a code from its top bit
+        int length = 0;
+    };
+
+    std::vector<uint8_t>& out_;
+    std::vector<Token> tokens_;
+    uint64_t bits_ = 0;
+    int count_ = 0;
+    uLong adler_ = 1;
+    uLong lastAdler_ = 1;  // of the last row coded in full
+    size_t lastSize_ = 0;
+    bool lastUniform_ = false;  // that row is one byte repeated
+    uint8_t lastByte_ = 0;      // the last byte of the stream so far
+
+    static int lengthSlot(int length) {
+        int k = 28;
+        while (kLengthBase[k] > length) --k;
+        return k;
+    }
+    static int distanceSlot(int distance) {
+        int k = 29;
+        while (kDistanceBase[k] > distance) --k;
+        return k;
+    }
+    static int distanceExtra(int slot) { return slot < 4 ? 0 : slot / 2 - 1; }
+
+    // Appends `length` (at most 32) bits, the first in the lowest bit.
+    void put(uint32_t value, int length) {
+        bits_ |= uint64_t(value) << count_;
+        count_ += length;
+        if (count_ >= 32) {
+            out_.insert(out_.end(), {uint8_t(bits_), uint8_t(bits_ >> 8), uint8_t(bits_ >> 16),
+                                     uint8_t(bits_ >> 24)});
+            bits_ >>= 32;
+            count_ -= 32;
+        }
+    }
+
+    // How many bytes from `at` (at most `left`) repeat those `distance` back.
+    static size_t repeatLength(const uint8_t* at, size_t left, size_t distance) {
+        size_t n = 0;
+        for (uint64_t a, b; n + 8 <= left; n += 8) {
+            std::memcpy(&a, at + n, 8);
+            std::memcpy(&b, at + n - distance, 8);
+            if (a != b) break;
+        }
+        while (n < left && at[n] == at[n - distance]) ++n;
+        return n;
+    }
+
+    // A copy of `length` bytes from `distance` back; it lengthens a copy from the same distance
+    // just before it (which is why it may be shorter than deflate's shortest).
+    void match(size_t length, size_t distance) {
+        if (!tokens_.empty() && tokens_.back().distance == distance) {
+            tokens_.back().value += uint32_t(length);
+            return;
+        }
+        if (distance == 1) {  // literals of the same byte before it become part of the run
+            size_t same = 0;
+            for (size_t k = tokens_.size(); k-- > 0 && same < kMinMatch;) {
+                if (tokens_[k].distance != 0 || tokens_[k].value != lastByte_) break;
+                ++same;
+            }
+            if (same >= 2 && same - 1 + length >= kMinMatch) {
+                tokens_.resize(tokens_.size() - (same - 1));
+                length += same - 1;
+            }
+        }
+        if (length < kMinMatch) {  // only at the start of a row: literals copy the bytes too
+            for (size_t k = 0; k < length; ++k) tokens_.push_back({lastByte_, 0});
+            return;
+        }
+        tokens_.push_back({uint32_t(length), uint32_t(distance)});
+    }
+
+    // A copy's pieces of deflate's lengths, 3 to 258.
+    template <typename Piece>
+    static void forEachPiece(size_t length, Piece piece) {
+        while (length > 0) {
+            size_t n = std::min(length, kMaxMatch);
+            if (length > kMaxMatch && length - kMaxMatch < kMinMatch) n = length - kMinMatch;
+            piece(int(n));
+            length -= n;
+        }
+    }
+
+    // A Huffman code of at most `limit` bits a symbol for these frequencies (canonical, as
+    // deflate wants). Every code has at least two symbols, as decoders expect. When the tree
+    // is too deep the frequencies are flattened and it is built again.
+    static void makeCode(const uint32_t* frequency, int count, int limit, Code* code) {
+        std::vector<uint32_t> f(frequency, frequency + count);
+        for (int i = 0, used = int(std::count_if(f.begin(), f.end(), [](uint32_t v) { return v; }));
+             used < 2; ++i)
+            if (f[size_t(i)] == 0) f[size_t(i)] = 1, ++used;
+        std::vector<int> length(size_t(count), 0);
+        while (!huffmanLengths(f, limit, length))
+            for (uint32_t& v : f) v = v ? (v + 1) / 2 : 0;
+        int perLength[16] = {};
+        for (int l : length) ++perLength[l];
+        perLength[0] = 0;
+        uint32_t next[16] = {};
+        for (int l = 1; l < 16; ++l) next[l] = (next[l - 1] + uint32_t(perLength[l - 1])) << 1;
+        for (int s = 0; s < count; ++s) {
+            int l = length[size_t(s)];
+            code[s].length = l;
+            if (l == 0) continue;
+            uint32_t c = next[l]++, r = 0;
+            for (int i = 0; i < l; ++i) r |= ((c >> i) & 1) << (l - 1 - i);
+            code[s].bits = r;
+        }
+    }
+
+    // Code lengths of a Huffman tree for frequencies `f` (two queues over the leaves in order
+    // of frequency); false when some length exceeds `limit`.
+    static bool huffmanLengths(const std::vector<uint32_t>& f, int limit, std::vector<int>& length) {
+        std::vector<int> leaves;
+        for (size_t s = 0; s < f.size(); ++s)
+            if (f[s]) leaves.push_back(int(s));
+        std::stable_sort(leaves.begin(), leaves.end(), [&](int a, int b) { return f[size_t(a)] < f[size_t(b)]; });
+        size_t n = leaves.size();
+        // Nodes 0..n-1 are the leaves in that order, n.. the joined nodes in order of making.
+        std::vector<uint64_t> weight(2 * n - 1);
+        std::vector<size_t> parent(2 * n - 1, 0);
+        for (size_t i = 0; i < n; ++i) weight[i] = f[size_t(leaves[i])];
+        size_t leaf = 0, joined = n;
+        auto smallest = [&](size_t made) {
+            if (leaf < n && (joined >= made || weight[leaf] <= weight[joined])) return leaf++;
+            return joined++;
+        };
+        for (size_t made = n; made < 2 * n - 1; ++made) {
+            size_t a = smallest(made), b = smallest(made);
+            weight[made] = weight[a] + weight[b];
+            parent[a] = parent[b] = made;
+        }
+        std::vector<int> depth(2 * n - 1, 0);
+        for (size_t i = 2 * n - 1; i-- > 0;)
+            if (i != 2 * n - 2) depth[i] = depth[parent[i]] + 1;
+        for (size_t i = 0; i < n; ++i) {
+            if (depth[i] > limit) return false;
+            length[size_t(leaves[i])] = depth[i];
+        }
+        return true;
+    }
+
+    // The two codes' lengths, run-length coded under a code of their own.
+    void putCodes(const Code* lit, const Code* dist) {
+        int litCount = kLitCodes, distCount = kDistCodes;
+        while (litCount > 257 && lit[litCount - 1].length == 0) --litCount;
+        while (distCount > 1 && dist[distCount - 1].length == 0) --distCount;
+        std::vector<int> lengths;
+        for (int i = 0; i < litCount; ++i) lengths.push_back(lit[i].length);
+        for (int i = 0; i < distCount; ++i) lengths.push_back(dist[i].length);
+        // Symbols 0-15 a length; 16 repeats the last 3-6 times, 17 and 18 zeros 3-10 and 11-138.
+        struct Run {
+            int symbol, extra;
+        };
+        std::vector<Run> runs;
+        for (size_t i = 0; i < lengths.size();) {
+            int l = lengths[i];
+            size_t same = 1;
+            while (i + same < lengths.size() && lengths[i + same] == l) ++same;
+            size_t left = same;
+            if (l == 0) {
+                while (left >= 11) {
+                    size_t n = std::min<size_t>(left, 138);
+                    runs.push_back({18, int(n - 11)});
+                    left -= n;
+                }
+                if (left >= 3) runs.push_back({17, int(left - 3)}), left = 0;
+            } else {
+                runs.push_back({l, 0});
+                --left;
+                while (left >= 3) {
+                    size_t n = std::min<size_t>(left, 6);
+                    runs.push_back({16, int(n - 3)});
+                    left -= n;
+                }
+            }
+            for (; left > 0; --left) runs.push_back({l, 0});
+            i += same;
+        }
+        uint32_t freq[19] = {};
+        for (const Run& r : runs) ++freq[r.symbol];
+        Code lengthCode[19];
+        makeCode(freq, 19, 7, lengthCode);
+        static constexpr int kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+        int orderCount = 19;
+        while (orderCount > 4 && lengthCode[kOrder[orderCount - 1]].length == 0) --orderCount;
+        put(uint32_t(litCount - 257), 5);
+        put(uint32_t(distCount - 1), 5);
+        put(uint32_t(orderCount - 4), 4);
+        for (int i = 0; i < orderCount; ++i) put(uint32_t(lengthCode[kOrder[i]].length), 3);
+        static constexpr int kExtraBits[3] = {2, 3, 7};
+        for (const Run& r : runs) {
+            put(lengthCode[r.symbol].bits, lengthCode[r.symbol].length);
+            if (r.symbol >= 16) put(uint32_t(r.extra), kExtraBits[r.symbol - 16]);
+        }
+    }
+};
+
+// The image data: every row with filter byte 0 (none). Rows equal to the one above are neither
+// packed nor searched again.
 bool compressRows(const uint16_t* pixels, int width, int height, const Palette* palette,
                   std::vector<uint8_t>& compressed) {
     size_t rowBytes = palette ? (size_t(width) * palette->bitDepth + 7) / 8 : size_t(width) * 3;
+    size_t pixelBytes = palette ? 1 : 3;
     std::vector<uint8_t> row(1 + rowBytes, 0);  // row[0]: the filter byte
-    z_stream z{};
-    if (deflateInit2(&z, 1, Z_DEFLATED, 15, 8, Z_RLE) != Z_OK) return false;
-    uint8_t out[1 << 16];
-    bool ok = true;
-    for (int y = 0; y <= height && ok; ++y) {
-        bool last = y == height;
-        if (!last) {
-            const uint16_t* source = pixels + size_t(y) * width;
+    Deflater deflater(compressed);
+    for (int y = 0; y < height; ++y) {
+        const uint16_t* source = pixels + size_t(y) * width;
+        bool same = y > 0 && std::memcmp(source, source - width, size_t(width) * 2) == 0;
+        if (!same) {
             uint8_t* bytes = row.data() + 1;
             if (palette) {
                 palette->pack(source, width, bytes);
@@ -108,19 +414,10 @@ bool compressRows(const uint16_t* pixels, int width, int height, const Palette* 
                 }
             }
         }
-        z.next_in = last ? nullptr : row.data();
-        z.avail_in = last ? 0 : uInt(row.size());
-        int status = Z_OK;
-        do {
-            z.next_out = out;
-            z.avail_out = sizeof out;
-            status = deflate(&z, last ? Z_FINISH : Z_NO_FLUSH);
-            if (status == Z_STREAM_ERROR) ok = false;
-            compressed.insert(compressed.end(), out, out + (sizeof out - z.avail_out));
-        } while (ok && (z.avail_out == 0 || (last && status != Z_STREAM_END)));
+        deflater.row(row.data(), row.size(), pixelBytes, same);
     }
-    deflateEnd(&z);
-    return ok;
+    deflater.finish();
+    return true;
 }
 
 // The whole file in memory.
@@ -178,7 +475,7 @@ bool writePng565(const std::string& path, const uint16_t* pixels, int width, int
         return false;
     }
     Palette palette;
-    bool paletted = palette.build(pixels, size_t(width) * size_t(height));
+    bool paletted = palette.build(pixels, width, height);
     std::vector<uint8_t> bytes;
     if (!encodePng(pixels, width, height, paletted ? &palette : nullptr, bytes)) {
         error = "cannot write " + path;

@@ -3,6 +3,7 @@
 // the file replaced only when complete.
 #include <png.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -86,6 +87,48 @@ TEST(Png, EveryColourReadsBackExactlyWhateverTheColourCountAndWidth) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}),
               std::ssize(cases))
         << "no temporary file is left behind";
+}
+
+// Pictures like a lesson's: paper with rows repeated, runs of one colour, a few shapes; the
+// encoder codes repeated rows and runs as copies (one row back, one pixel back, across rows).
+std::vector<uint16_t> flatPicture(int width, int height, int colours) {
+    std::vector<uint16_t> pixels(size_t(width) * height, 0xFFFF);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint16_t& p = pixels[size_t(y) * width + x];
+            if (x == y || x == width - 1 - y / 2) p = 0x001F;                        // lines
+            if (y > height / 3 && y < height / 2 && x > width / 4 && x < width / 2) p = 0xF800;  // a block
+            if (colours > 3 && y == height - 2) p = uint16_t((x * 7) % colours);      // a band
+        }
+    return pixels;
+}
+
+TEST(Png, FlatPicturesReadBackExactlyAndSmall) {
+    struct Case {
+        int width, height, colours;
+        size_t maxBytes;  // a little more than zlib's run-length mode made of the picture
+    };
+    const Case cases[] = {
+        {640, 480, 1, 150},     {640, 480, 3, 3000},    {301, 77, 16, 900},
+        {640, 480, 256, 12500}, {640, 480, 1024, 12500},
+        {11000, 4, 1024, 21000},  // RGB rows longer than deflate's window
+        {1, 300, 1, 100},
+    };
+    fs::path dir = freshDir("flat");
+    for (const Case& c : cases) {
+        std::vector<uint16_t> pixels = flatPicture(c.width, c.height, c.colours);
+        if (c.colours == 1) std::fill(pixels.begin(), pixels.end(), 0x07E0);
+        fs::path path = dir / ("f" + std::to_string(c.width) + "x" + std::to_string(c.colours) + ".png");
+        std::string error;
+        ASSERT_TRUE(writePng565(path.string(), pixels.data(), c.width, c.height, error)) << error;
+        Read r = readPng(path);
+        ASSERT_EQ(r.width, c.width);
+        ASSERT_EQ(r.height, c.height);
+        size_t wrong = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) wrong += r.pixels[i] != expand565(pixels[i]);
+        EXPECT_EQ(wrong, 0u) << c.width << " x " << c.height << ", " << c.colours << " colours";
+        EXPECT_LE(fs::file_size(path), c.maxBytes) << c.width << " x " << c.height;
+    }
 }
 
 TEST(Png, AFileIsReplacedOnlyWhenTheNewOneIsComplete) {
