@@ -1,20 +1,27 @@
-// gif.cpp - the animated GIF writer (giflib for the LZW coding).
+// gif.cpp - the animated GIF writer, with an LZW coder of its own.
 //
 // The file: header, a 256-entry global colour table, the loop extension, then one frame per
 // picture that changed: a graphic control block (delay in hundredths of a second, "leave in
 // place", a see-through index) and the smallest rectangle holding every changed pixel.
 // A frame's delay is known only when the next picture arrives, so the newest frame is kept in
 // memory (`held`) and its delay filled in before it goes to the file; a picture equal to what
-// is shown only lengthens that delay. Colours get global indices in order of appearance; the
-// table goes into the header when the file is complete. Index 255 is the see-through index
-// while fewer than 256 colours are in use; past 256 colours every later frame carries the
-// fixed palette as its local table.
-#include <gif_lib.h>
-
+// is shown only lengthens that delay, and a picture for the same time slot replaces the held
+// frame (what it changed is put back first). Colours get global indices in order of
+// appearance; the table goes into the header when the file is complete. Index 255 is the
+// see-through index while fewer than 256 colours are in use; past 256 colours every later frame
+// carries the fixed palette as its local table.
+//
+// Speed: the pictures come straight from the screen at every frame, so the work must follow
+// what changed, not the picture's size. Unchanged stretches are found 8 pixels at a time and
+// reach the coder as runs of the see-through index; the coder takes a run of one index in
+// O(sqrt(length)) steps (the codes of b, bb, bbb, ... are kept per index) and single pixels
+// through a direct 4096 x 256 table of codes, cleared entry by entry when the table restarts.
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 
 #include "platform/display.h"
 #include "record/internal.h"
@@ -24,7 +31,6 @@ namespace {
 constexpr int kColourTableOffset = 13;  // "GIF89a" and the 7-byte logical screen descriptor
 constexpr int kSeeThrough = 255;
 constexpr int kMaxDelayCs = 65535;
-constexpr uint32_t kNothingShown = 0xFF000000;  // no 0x00RRGGBB colour equals it
 
 // The fixed palette: 6 red x 7 green x 6 blue levels, index (r * 7 + g) * 6 + b (0..251).
 constexpr std::array<int, 6> kLevels6 = {0, 51, 102, 153, 204, 255};
@@ -66,34 +72,217 @@ struct Rect {
     bool empty() const { return right < left; }
 };
 
+// ---- LZW -------------------------------------------------------------------------------------
+// GIF's variable-length LZW at 8 bits a pixel: codes of 9 to 12 bits, 256 clears the table,
+// 257 ends the data; the table restarts (a clear code) when its 4096 codes are used up. The
+// code width grows as a decoder expects: after a code is written, when the next free code no
+// longer fits.
+
+class LzwCoder {
+public:
+    // The table starts zeroed by calloc: fresh pages, only the ones touched ever cleared.
+    LzwCoder() : next_(static_cast<uint16_t*>(std::calloc(size_t(kCodes) * 256, 2)), std::free) {
+        if (!next_) throw std::bad_alloc();
+        for (int b = 0; b < 256; ++b) runs_[size_t(b)].reserve(64);
+    }
+
+    // Starts an image's data in `out`: the minimum code size and a clear code.
+    void begin(std::vector<uint8_t>* out) {
+        out_ = out;
+        out_->push_back(8);
+        blockLength_ = 0;
+        bits_ = 0;
+        bitCount_ = 0;
+        restart();
+        current_ = -1;
+        pendingCount_ = 0;
+        output(kClear);
+    }
+
+    // `count` pixels of index `b`.
+    void add(uint8_t b, size_t count) {
+        if (pendingCount_ > 0 && b != pendingIndex_) flushPending();
+        pendingIndex_ = b;
+        pendingCount_ += count;
+    }
+
+    // Ends the data: the last code, the end code, the closing empty sub-block.
+    void end() {
+        flushPending();
+        if (current_ >= 0) output(current_);
+        output(kEnd);
+        if (bitCount_ > 0) putByte(uint8_t(bits_));
+        bits_ = 0;
+        bitCount_ = 0;
+        if (blockLength_ > 0) putBlock();
+        out_->push_back(0);
+    }
+
+private:
+    static constexpr int kCodes = 4096;
+    static constexpr int kClear = 256, kEnd = 257, kFirstFree = 258;
+
+    void restart() {
+        for (uint32_t slot : used_) next_[slot] = 0;
+        used_.clear();
+        for (int b = 0; b < 256; ++b) runs_[size_t(b)].assign(1, uint16_t(b));
+        nextCode_ = kFirstFree;
+        width_ = 9;
+        widthLimit_ = 512;
+    }
+
+    void putBlock() {
+        out_->push_back(uint8_t(blockLength_));
+        out_->insert(out_->end(), block_, block_ + blockLength_);
+        blockLength_ = 0;
+    }
+
+    void putByte(uint8_t byte) {
+        block_[blockLength_++] = byte;
+        if (blockLength_ == 255) putBlock();
+    }
+
+    void output(int code) {
+        bits_ |= uint32_t(code) << bitCount_;
+        bitCount_ += width_;
+        while (bitCount_ >= 8) {
+            putByte(uint8_t(bits_));
+            bits_ >>= 8;
+            bitCount_ -= 8;
+        }
+        if (nextCode_ >= widthLimit_ && width_ < 12) {
+            widthLimit_ <<= 1;
+            ++width_;
+        }
+    }
+
+    // One pixel of index b.
+    inline __attribute__((always_inline)) void step(uint8_t b) {
+        if (current_ < 0) {
+            current_ = b;
+            runIndex_ = b;
+            runLength_ = 1;
+            return;
+        }
+        uint32_t slot = uint32_t(current_) << 8 | b;
+        if (next_[slot] != 0) {
+            current_ = next_[slot];
+            runLength_ = runLength_ > 0 && runIndex_ == b ? runLength_ + 1 : 0;
+            return;
+        }
+        output(current_);
+        if (nextCode_ >= kCodes - 1) {
+            output(kClear);
+            restart();
+        } else {
+            next_[slot] = uint16_t(nextCode_);
+            used_.push_back(slot);
+            // current_ is b repeated runLength_ times, the longest such code: this one is one longer.
+            if (runLength_ > 0 && runIndex_ == b) runs_[b].push_back(uint16_t(nextCode_));
+            ++nextCode_;
+        }
+        current_ = b;
+        runIndex_ = b;
+        runLength_ = 1;
+    }
+
+    // `count` pixels of index b: while the current string is b repeated, the longest code of
+    // b's repeated is taken at once.
+    void run(uint8_t b, size_t count) {
+        while (count > 0) {
+            if (runLength_ > 0 && runIndex_ == b && current_ >= 0) {
+                const std::vector<uint16_t>& codes = runs_[b];
+                size_t longest = codes.size();
+                if (size_t(runLength_) + count <= longest) {
+                    runLength_ += int(count);
+                    current_ = codes[size_t(runLength_) - 1];
+                    return;
+                }
+                count -= longest - size_t(runLength_);
+                runLength_ = int(longest);
+                current_ = codes[longest - 1];
+            }
+            step(b);
+            --count;
+        }
+    }
+
+    void flushPending() {
+        if (pendingCount_ == 1) step(pendingIndex_);
+        else if (pendingCount_ > 1) run(pendingIndex_, pendingCount_);
+        pendingCount_ = 0;
+    }
+
+    std::vector<uint8_t>* out_ = nullptr;
+    std::unique_ptr<uint16_t[], decltype(&std::free)> next_;  // code of (code << 8 | index), 0 none
+    std::vector<uint32_t> used_;              // the entries of next_ set since the restart
+    std::array<std::vector<uint16_t>, 256> runs_;  // runs_[b][k - 1]: the code of b repeated k times
+    int current_ = -1;                        // the code of the string read so far
+    int runIndex_ = 0, runLength_ = 0;        // current_ is runIndex_ repeated runLength_ times (0: not)
+    int nextCode_ = kFirstFree, width_ = 9, widthLimit_ = 512;
+    uint32_t bits_ = 0;
+    int bitCount_ = 0;
+    uint8_t block_[255];
+    int blockLength_ = 0;
+    uint8_t pendingIndex_ = 0;
+    size_t pendingCount_ = 0;
+};
+
+// The end (exclusive) of the stretch from x on where a and b are equal, before `end`.
+int equalUntil(const uint16_t* a, const uint16_t* b, int x, int end) {
+    while (x + 8 <= end) {
+        uint64_t a0, a1, b0, b1;
+        std::memcpy(&a0, a + x, 8);
+        std::memcpy(&a1, a + x + 4, 8);
+        std::memcpy(&b0, b + x, 8);
+        std::memcpy(&b1, b + x + 4, 8);
+        if (((a0 ^ b0) | (a1 ^ b1)) != 0) break;
+        x += 8;
+    }
+    while (x < end && a[x] == b[x]) ++x;
+    return x;
+}
+
+// The start of the stretch ending at x (inclusive) where a and b are equal, after `begin`;
+// `begin` when they are equal all the way.
+int equalSince(const uint16_t* a, const uint16_t* b, int begin, int x) {
+    while (x - 4 >= begin) {
+        uint64_t a0, b0;
+        std::memcpy(&a0, a + x - 3, 8);
+        std::memcpy(&b0, b + x - 3, 8);
+        if (a0 != b0) break;
+        x -= 4;
+    }
+    while (x > begin && a[x] == b[x]) --x;
+    return x;
+}
+
 }  // namespace
 
 struct GifWriter {
     OutputFile* out = nullptr;
-    GifFileType* gif = nullptr;
     int width = 0, height = 0, scale = 1;
-    std::vector<uint32_t> shown;          // what a decoder shows now, 0x00RRGGBB
-    std::vector<uint16_t> shown565;       // the same as 5-6-5 pixels while colours are exact
+    std::vector<uint16_t> shown565;       // what a decoder shows, while colours are exact
+    std::vector<uint32_t> shown;          // what a decoder shows (0x00RRGGBB), once fixed
     bool anyShown = false;
     std::vector<int16_t> indexOf565;      // global index of each 5-6-5 colour, -1 none yet
     std::array<uint32_t, 256> colours{};  // the global table, 0x00RRGGBB
     int colourCount = 0;
     bool fixed = false;                   // past 256 colours: the fixed palette from now on
-    std::vector<uint8_t> bytes;           // what giflib wrote since the last flush
+    std::vector<uint8_t> bytes;           // the held frame (or the header), not yet written
     bool holding = false;                 // `bytes` holds the newest frame, delay still open
     int64_t heldSlot = 0;
+    // What the held frame changed, to put back when a picture of the same slot replaces it.
+    Rect heldRect;
+    bool shownBeforeHeld = false;
+    std::vector<uint16_t> under565;
+    std::vector<uint32_t> under;
     int framesStored = 0;
-    std::vector<uint8_t> row;
+    LzwCoder lzw;
     std::string error;
 };
 
 namespace {
-
-int collectBytes(GifFileType* gif, const GifByteType* data, int length) {
-    auto* writer = static_cast<GifWriter*>(gif->UserData);
-    writer->bytes.insert(writer->bytes.end(), data, data + length);
-    return length;
-}
 
 bool failWith(GifWriter* w, const std::string& message) {
     if (w->error.empty()) w->error = message;
@@ -106,40 +295,36 @@ bool flushBytes(GifWriter* w) {
     return ok || failWith(w, w->out->error);
 }
 
-uint32_t targetColour(const GifWriter* w, uint16_t p) {
-    return w->fixed ? fixedPalette().rgb[fixedPalette().indexOf565[p]] : expand565(p);
+void putWord(std::vector<uint8_t>& bytes, int value) {
+    bytes.push_back(uint8_t(value & 255));
+    bytes.push_back(uint8_t(value >> 8 & 255));
 }
 
+uint32_t fixedColour(uint16_t p) { return fixedPalette().rgb[fixedPalette().indexOf565[p]]; }
+
 // The smallest rectangle holding every pixel whose colour differs from what is shown.
-Rect changedRect(const GifWriter* w, const uint16_t* picture) {
-    Rect r{w->width, w->height, -1, -1};
+Rect changedRect(const GifWriter* w, const uint16_t* picture, int stride) {
     if (!w->anyShown) return Rect{0, 0, w->width - 1, w->height - 1};
-    if (!w->fixed) {
-        // Exact colours: a pixel changed when its 5-6-5 value did; whole rows compare at once.
-        for (int y = 0; y < w->height; ++y) {
-            const uint16_t* a = picture + size_t(y) * w->width;
+    Rect r{w->width, w->height, -1, -1};
+    for (int y = 0; y < w->height; ++y) {
+        const uint16_t* a = picture + size_t(y) * stride;
+        int first = -1, last = -1;
+        if (!w->fixed) {
+            // Exact colours: a pixel changed when its 5-6-5 value did.
             const uint16_t* b = w->shown565.data() + size_t(y) * w->width;
             if (std::memcmp(a, b, size_t(w->width) * 2) == 0) continue;
-            int first = 0, last = w->width - 1;
-            while (a[first] == b[first]) ++first;
-            while (a[last] == b[last]) --last;
-            r.left = std::min(r.left, first);
-            r.right = std::max(r.right, last);
-            r.top = std::min(r.top, y);
-            r.bottom = y;
+            first = equalUntil(a, b, 0, w->width);
+            if (first == w->width) continue;
+            last = equalSince(a, b, first, w->width - 1);
+        } else {
+            const uint32_t* shown = w->shown.data() + size_t(y) * w->width;
+            for (int x = 0; x < w->width; ++x) {
+                if (fixedColour(a[x]) == shown[x]) continue;
+                if (first < 0) first = x;
+                last = x;
+            }
+            if (first < 0) continue;
         }
-        return r;
-    }
-    for (int y = 0; y < w->height; ++y) {
-        const uint16_t* source = picture + size_t(y) * w->width;
-        const uint32_t* shown = w->shown.data() + size_t(y) * w->width;
-        int first = -1, last = -1;
-        for (int x = 0; x < w->width; ++x) {
-            if (targetColour(w, source[x]) == shown[x]) continue;
-            if (first < 0) first = x;
-            last = x;
-        }
-        if (first < 0) continue;
         r.left = std::min(r.left, first);
         r.right = std::max(r.right, last);
         r.top = std::min(r.top, y);
@@ -148,20 +333,174 @@ Rect changedRect(const GifWriter* w, const uint16_t* picture) {
     return r;
 }
 
-// Gives every colour of the rectangle a global index; false when they do not all fit.
-bool indexColours(GifWriter* w, const uint16_t* picture, const Rect& r) {
+// Opens a frame in `bytes`: the control block (delay filled in on release) and the image
+// descriptor of the rectangle (scaled), with the fixed palette as a local table once fixed.
+void putFrameHead(GifWriter* w, const Rect& r, int seeThrough) {
+    std::vector<uint8_t>& b = w->bytes;
+    const uint8_t control[] = {0x21, 0xF9, 4, uint8_t(1 << 2 | (seeThrough >= 0 ? 1 : 0)), 0, 0,
+                               uint8_t(seeThrough >= 0 ? seeThrough : 0), 0};
+    b.insert(b.end(), control, control + sizeof control);
+    b.push_back(0x2C);
+    putWord(b, r.left * w->scale);
+    putWord(b, r.top * w->scale);
+    putWord(b, (r.right - r.left + 1) * w->scale);
+    putWord(b, (r.bottom - r.top + 1) * w->scale);
+    b.push_back(w->fixed ? 0x87 : 0);
+    if (w->fixed)
+        for (uint32_t c : fixedPalette().rgb) {
+            b.push_back(uint8_t(c >> 16));
+            b.push_back(uint8_t(c >> 8));
+            b.push_back(uint8_t(c));
+        }
+}
+
+enum class Coded { Done, NeedsIndex255, TooManyColours };
+
+// Codes the rectangle with exact colours: see-through (when `seeThrough`) where the picture
+// already shows, the colour's global index elsewhere (new colours get the next indices).
+Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r, bool seeThrough) {
+    LzwCoder& lzw = w->lzw;
+    const size_t scale = size_t(w->scale);
     for (int y = r.top; y <= r.bottom; ++y) {
-        for (int x = r.left; x <= r.right; ++x) {
-            uint16_t p = picture[size_t(y) * w->width + x];
-            if (w->indexOf565[p] >= 0) continue;
-            uint32_t c = expand565(p);
-            // Two 5-6-5 values never widen to the same colour, so each gets its own entry.
-            if (w->colourCount == 256) return false;
-            w->colours[size_t(w->colourCount)] = c;
-            w->indexOf565[p] = int16_t(w->colourCount++);
+        const uint16_t* source = picture + size_t(y) * stride;
+        const uint16_t* shown = w->shown565.data() + size_t(y) * w->width;
+        for (size_t copy = 0; copy < scale; ++copy) {
+            for (int x = r.left; x <= r.right;) {
+                if (seeThrough && source[x] == shown[x]) {
+                    int end = equalUntil(source, shown, x + 1, r.right + 1);
+                    lzw.add(kSeeThrough, size_t(end - x) * scale);
+                    x = end;
+                    continue;
+                }
+                uint16_t p = source[x];
+                int index = w->indexOf565[p];
+                if (index < 0) {
+                    // Two 5-6-5 values never widen to the same colour: each gets its own entry.
+                    if (w->colourCount == 256) return Coded::TooManyColours;
+                    index = w->colourCount++;
+                    w->colours[size_t(index)] = expand565(p);
+                    w->indexOf565[p] = int16_t(index);
+                }
+                if (seeThrough && index == kSeeThrough) return Coded::NeedsIndex255;
+                // A stretch of one colour goes to the coder at once.
+                int end = x + 1;
+                while (end <= r.right && source[end] == p && !(seeThrough && shown[end] == p)) ++end;
+                lzw.add(uint8_t(index), size_t(end - x) * scale);
+                x = end;
+            }
         }
     }
-    return true;
+    return Coded::Done;
+}
+
+// Codes the rectangle in the fixed palette: see-through where the colour is already shown.
+void codeFixed(GifWriter* w, const uint16_t* picture, int stride, const Rect& r) {
+    for (int y = r.top; y <= r.bottom; ++y) {
+        const uint16_t* source = picture + size_t(y) * stride;
+        const uint32_t* shown = w->shown.data() + size_t(y) * w->width;
+        for (int copy = 0; copy < w->scale; ++copy)
+            for (int x = r.left; x <= r.right; ++x) {
+                uint8_t index = fixedPalette().indexOf565[source[x]];
+                bool same = fixedPalette().rgb[index] == shown[x];
+                w->lzw.add(same ? uint8_t(kSeeThrough) : index, size_t(w->scale));
+            }
+    }
+}
+
+// Saves what the rectangle shows (to put back if the frame is replaced), then shows the picture.
+void showRect(GifWriter* w, const uint16_t* picture, int stride, const Rect& r) {
+    int rw = r.right - r.left + 1, rh = r.bottom - r.top + 1;
+    w->heldRect = r;
+    w->shownBeforeHeld = w->anyShown;
+    if (!w->fixed) {
+        for (int y = 0; y < rh; ++y) {
+            uint16_t* shown = w->shown565.data() + size_t(r.top + y) * w->width + r.left;
+            std::memcpy(w->under565.data() + size_t(y) * rw, shown, size_t(rw) * 2);
+            std::memcpy(shown, picture + size_t(r.top + y) * stride + r.left, size_t(rw) * 2);
+        }
+    } else {
+        for (int y = 0; y < rh; ++y) {
+            uint32_t* shown = w->shown.data() + size_t(r.top + y) * w->width + r.left;
+            const uint16_t* source = picture + size_t(r.top + y) * stride + r.left;
+            std::memcpy(w->under.data() + size_t(y) * rw, shown, size_t(rw) * 4);
+            for (int x = 0; x < rw; ++x) shown[x] = fixedColour(source[x]);
+        }
+    }
+    w->anyShown = true;
+}
+
+// Drops the held frame and puts back what it changed (the delay before it stays written).
+void dropHeld(GifWriter* w) {
+    const Rect& r = w->heldRect;
+    int rw = r.right - r.left + 1;
+    for (int y = r.top; y <= r.bottom; ++y) {
+        if (!w->fixed)
+            std::memcpy(w->shown565.data() + size_t(y) * w->width + r.left,
+                        w->under565.data() + size_t(y - r.top) * rw, size_t(rw) * 2);
+        else
+            std::memcpy(w->shown.data() + size_t(y) * w->width + r.left,
+                        w->under.data() + size_t(y - r.top) * rw, size_t(rw) * 4);
+    }
+    w->anyShown = w->shownBeforeHeld;
+    w->bytes.clear();
+    w->holding = false;
+    --w->framesStored;
+}
+
+// From here on every frame uses the fixed palette: what is shown is kept as colours.
+void becomeFixed(GifWriter* w) {
+    w->fixed = true;
+    w->shown.resize(w->shown565.size());
+    for (size_t i = 0; i < w->shown565.size(); ++i) w->shown[i] = expand565(w->shown565[i]);
+    w->under.resize(w->shown.size());
+    w->shown565 = {};
+    w->under565 = {};
+}
+
+// Codes the picture's changed rectangle into `bytes` as the held frame.
+void putRect(GifWriter* w, const uint16_t* picture, int stride, Rect r) {
+    size_t start = w->bytes.size();
+    if (!w->fixed) {
+        bool seeThrough = w->anyShown && w->colourCount < 256;
+        for (;;) {
+            putFrameHead(w, r, seeThrough ? kSeeThrough : -1);
+            w->lzw.begin(&w->bytes);
+            Coded coded = codeExact(w, picture, stride, r, seeThrough);
+            if (coded == Coded::Done) {
+                w->lzw.end();
+                showRect(w, picture, stride, r);
+                return;
+            }
+            w->bytes.resize(start);
+            if (coded == Coded::NeedsIndex255) {
+                seeThrough = false;  // every index is a colour now
+                continue;
+            }
+            becomeFixed(w);  // more than 256 colours: the fixed palette from here on
+            r = changedRect(w, picture, stride);
+            if (r.empty()) r = Rect{0, 0, 0, 0};  // nothing to change, yet the frame was due
+            break;
+        }
+    }
+    putFrameHead(w, r, kSeeThrough);
+    w->lzw.begin(&w->bytes);
+    codeFixed(w, picture, stride, r);
+    w->lzw.end();
+    showRect(w, picture, stride, r);
+}
+
+// A frame that changes nothing, to carry time: one pixel (scaled), see-through where an index
+// is free, else in the colour it already shows (exact colours then, all in the global table).
+void putStill(GifWriter* w) {
+    int index = kSeeThrough;
+    if (!w->fixed && w->colourCount == 256) index = w->indexOf565[w->shown565[0]];
+    Rect one{0, 0, 0, 0};
+    putFrameHead(w, one, index == kSeeThrough ? kSeeThrough : -1);
+    w->lzw.begin(&w->bytes);
+    w->lzw.add(uint8_t(index), size_t(w->scale) * size_t(w->scale));
+    w->lzw.end();
+    w->heldRect = Rect{};
+    w->shownBeforeHeld = w->anyShown;
 }
 
 // Fills in the held frame's delay and sends it to the file.
@@ -174,114 +513,17 @@ bool releaseHeld(GifWriter* w, int delayCs) {
     return flushBytes(w);
 }
 
-bool putControl(GifWriter* w, int seeThrough) {
-    GraphicsControlBlock control{};
-    control.DisposalMode = DISPOSE_DO_NOT;
-    control.DelayTime = 0;
-    control.TransparentColor = seeThrough;
-    GifByteType block[4];
-    EGifGCBToExtension(&control, block);
-    return EGifPutExtension(w->gif, GRAPHICS_EXT_FUNC_CODE, 4, block) == GIF_OK;
-}
-
-// Writes one rectangle: see-through where the picture already shows, its index elsewhere.
-bool putRect(GifWriter* w, const uint16_t* picture, const Rect& r) {
-    int seeThrough = w->fixed || w->colourCount < 256 ? kSeeThrough : NO_TRANSPARENT_COLOR;
-    if (!putControl(w, seeThrough)) return failWith(w, "cannot encode the GIF frame");
-    std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> local(nullptr, GifFreeMapObject);
-    if (w->fixed) {
-        std::array<GifColorType, 256> table{};
-        for (int i = 0; i < 256; ++i)
-            table[size_t(i)] = {GifByteType(fixedPalette().rgb[size_t(i)] >> 16),
-                                GifByteType(fixedPalette().rgb[size_t(i)] >> 8),
-                                GifByteType(fixedPalette().rgb[size_t(i)])};
-        local.reset(GifMakeMapObject(256, table.data()));
-    }
-    int rw = r.right - r.left + 1, rh = r.bottom - r.top + 1;
-    if (EGifPutImageDesc(w->gif, r.left * w->scale, r.top * w->scale, rw * w->scale,
-                         rh * w->scale, false, local.get()) != GIF_OK)
-        return failWith(w, "cannot encode the GIF frame");
-    w->row.resize(size_t(rw) * w->scale);
-    bool canSeeThrough = seeThrough != NO_TRANSPARENT_COLOR;
-    for (int y = r.top; y <= r.bottom; ++y) {
-        const uint16_t* source = picture + size_t(y) * w->width;
-        uint32_t* shown = w->shown.data() + size_t(y) * w->width;
-        uint16_t* shown565 = w->shown565.data() + size_t(y) * w->width;
-        uint8_t* out = w->row.data();
-        for (int x = r.left; x <= r.right; ++x, out += w->scale) {
-            uint16_t p = source[x];
-            int index;
-            if (!w->fixed) {
-                index = w->anyShown && p == shown565[x] && canSeeThrough ? seeThrough : w->indexOf565[p];
-                shown565[x] = p;
-                shown[x] = expand565(p);
-            } else {
-                uint32_t colour = targetColour(w, p);
-                index = colour == shown[x] && canSeeThrough ? seeThrough : fixedPalette().indexOf565[p];
-                shown[x] = colour;
-            }
-            if (w->scale == 1) *out = uint8_t(index);
-            else std::memset(out, index, size_t(w->scale));
-        }
-        for (int copy = 0; copy < w->scale; ++copy)
-            if (EGifPutLine(w->gif, w->row.data(), int(w->row.size())) != GIF_OK)
-                return failWith(w, "cannot encode the GIF frame");
-    }
-    return true;
-}
-
-// A frame that changes nothing, to carry time: one pixel (scaled), see-through where an index
-// is free, else in the colour it already shows (exact colours then, all in the global table).
-bool putStill(GifWriter* w) {
-    int index = kSeeThrough;
-    if (!w->fixed && w->colourCount == 256)
-        index = int(std::find(w->colours.begin(), w->colours.end(), w->shown[0]) - w->colours.begin());
-    if (!putControl(w, index == kSeeThrough ? kSeeThrough : NO_TRANSPARENT_COLOR) ||
-        EGifPutImageDesc(w->gif, 0, 0, w->scale, w->scale, false, nullptr) != GIF_OK)
-        return failWith(w, "cannot encode the GIF frame");
-    w->row.assign(size_t(w->scale), uint8_t(index));
-    for (int copy = 0; copy < w->scale; ++copy)
-        if (EGifPutLine(w->gif, w->row.data(), w->scale) != GIF_OK)
-            return failWith(w, "cannot encode the GIF frame");
-    return true;
-}
-
 // Gives the held frame its delay; a delay longer than a frame can carry continues on frames
 // that change nothing.
 bool releaseHeldFor(GifWriter* w, int64_t delayCs) {
     if (!w->holding) return true;
     while (delayCs > kMaxDelayCs) {
-        if (!releaseHeld(w, kMaxDelayCs) || !putStill(w)) return false;
+        if (!releaseHeld(w, kMaxDelayCs)) return false;
+        putStill(w);
         w->holding = true;
         delayCs -= kMaxDelayCs;
     }
     return releaseHeld(w, int(delayCs));
-}
-
-// Starts a frame of the picture's changed rectangle at `slot`; nothing when nothing changed.
-bool putFrame(GifWriter* w, const uint16_t* picture, int64_t slot) {
-    Rect r = changedRect(w, picture);
-    if (r.empty()) return true;
-    if (!w->fixed && !indexColours(w, picture, r)) {
-        w->fixed = true;  // more than 256 colours: the fixed palette from here on
-        r = changedRect(w, picture);
-        if (r.empty()) return true;
-    }
-    if (!releaseHeldFor(w, (slot - w->heldSlot) * (kGifSlotMs / 10))) return false;
-    if (!putRect(w, picture, r)) return false;
-    w->anyShown = true;
-    w->holding = true;
-    w->heldSlot = slot;
-    ++w->framesStored;
-    return true;
-}
-
-bool putLoop(GifWriter* w) {
-    const GifByteType loop[3] = {1, 0, 0};  // sub-block 1: repeat count 0, for ever
-    return EGifPutExtensionLeader(w->gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-           EGifPutExtensionBlock(w->gif, 11, "NETSCAPE2.0") == GIF_OK &&
-           EGifPutExtensionBlock(w->gif, 3, loop) == GIF_OK &&
-           EGifPutExtensionTrailer(w->gif) == GIF_OK;
 }
 
 }  // namespace
@@ -292,40 +534,55 @@ GifWriter* gifBegin(OutputFile& out, int width, int height, int scale, std::stri
     w->width = width;
     w->height = height;
     w->scale = scale;
-    w->shown.assign(size_t(width) * height, kNothingShown);
     w->shown565.assign(size_t(width) * height, 0);
+    w->under565.resize(w->shown565.size());
     w->indexOf565.assign(65536, -1);
-    int code = 0;
-    w->gif = EGifOpen(w.get(), collectBytes, &code);
-    if (!w->gif) {
-        error = std::string("cannot start the GIF: ") + GifErrorString(code);
-        return nullptr;
-    }
-    EGifSetGifVersion(w->gif, true);
-    std::unique_ptr<ColorMapObject, decltype(&GifFreeMapObject)> table(GifMakeMapObject(256, nullptr),
-                                                                       GifFreeMapObject);
-    if (!table || EGifPutScreenDesc(w->gif, width * scale, height * scale, 8, 0, table.get()) != GIF_OK ||
-        !putLoop(w.get()) || !flushBytes(w.get())) {
-        error = w->error.empty() ? "cannot start the GIF" : w->error;
-        gifFree(w.release());
+    std::vector<uint8_t>& b = w->bytes;
+    const char signature[] = "GIF89a";
+    b.insert(b.end(), signature, signature + 6);
+    putWord(b, width * scale);
+    putWord(b, height * scale);
+    b.push_back(0xF7);  // a global table of 256 colours, 8 bits a channel
+    b.push_back(0);     // background index
+    b.push_back(0);     // square pixels
+    b.resize(b.size() + 768);  // the table, written when complete
+    const uint8_t loop[] = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0',
+                            3, 1, 0, 0, 0};  // repeat count 0: for ever
+    b.insert(b.end(), loop, loop + sizeof loop);
+    if (!flushBytes(w.get())) {
+        error = w->error;
         return nullptr;
     }
     return w.release();
 }
 
-bool gifPut(GifWriter* w, const uint16_t* picture, int64_t slot) {
+bool gifPut(GifWriter* w, const uint16_t* picture, int stride, int64_t slot) {
     if (!w->error.empty()) return false;
-    return putFrame(w, picture, slot);
+    bool replaced = false;
+    if (w->holding && slot <= w->heldSlot) {
+        dropHeld(w);
+        replaced = true;
+    }
+    Rect r = changedRect(w, picture, stride);
+    if (r.empty() && !replaced) return true;
+    if (!releaseHeldFor(w, (slot - w->heldSlot) * (kGifSlotMs / 10))) return false;
+    if (r.empty()) putStill(w);  // the replaced frame's time still begins here
+    else putRect(w, picture, stride, r);
+    w->holding = true;
+    w->heldSlot = std::max(slot, w->heldSlot);
+    ++w->framesStored;
+    return true;
+}
+
+bool gifPut(GifWriter* w, const uint16_t* picture, int64_t slot) {
+    return gifPut(w, picture, w->width, slot);
 }
 
 bool gifFinish(GifWriter* w, int64_t endSlot) {
     if (!w->error.empty()) return false;
     int64_t delay = std::max<int64_t>((endSlot - w->heldSlot) * (kGifSlotMs / 10), kGifEndHoldCs);
     if (!releaseHeldFor(w, delay)) return false;
-    int code = 0;
-    int closed = EGifCloseFile(w->gif, &code);  // writes the trailer into `bytes`
-    w->gif = nullptr;
-    if (closed != GIF_OK) return failWith(w, std::string("cannot end the GIF: ") + GifErrorString(code));
+    w->bytes.push_back(0x3B);
     if (!flushBytes(w)) return false;
     uint8_t table[768] = {};
     for (int i = 0; i < w->colourCount; ++i) {
@@ -337,11 +594,7 @@ bool gifFinish(GifWriter* w, int64_t endSlot) {
     return true;
 }
 
-void gifFree(GifWriter* w) {
-    if (!w) return;
-    if (w->gif) EGifCloseFile(w->gif, nullptr);
-    delete w;
-}
+void gifFree(GifWriter* w) { delete w; }
 
 int gifFramesStored(const GifWriter* w) { return w ? w->framesStored : 0; }
 

@@ -42,8 +42,10 @@ constexpr int kGifSlotMs = 20;
 constexpr int kGifEndHoldCs = 300;  // the last picture stays at least 3 s before the loop
 // Writes the header for pictures of width x height, each side enlarged `scale` times.
 GifWriter* gifBegin(OutputFile& out, int width, int height, int scale, std::string& error);
-// The picture shown from `slot` on; slots must not decrease.
-bool gifPut(GifWriter* gif, const uint16_t* picture, int64_t slot);
+// The picture shown from `slot` on (rows `stride` pixels apart; the screen itself may be
+// given); slots must not decrease, and a picture for the slot of the one before replaces it.
+bool gifPut(GifWriter* gif, const uint16_t* picture, int stride, int64_t slot);
+bool gifPut(GifWriter* gif, const uint16_t* picture, int64_t slot);  // rows of the width
 // Ends the file at `endSlot`; frees the writer.
 bool gifFinish(GifWriter* gif, int64_t endSlot);
 void gifFree(GifWriter* gif);

@@ -2,9 +2,12 @@
 //
 // Each frame the display shows is cut to the recording's size (the control bar left out) and
 // given the time slot nearest to its time since the first frame (20 ms for GIF, one video frame
-// for video). The newest picture waits in `pending` until a frame of a later slot arrives: only
-// then is it final for its slot (a later frame of the same slot replaces it), and it goes to
-// the encoder. The run's end closes the last picture's slot and completes the file.
+// for video). The GIF writer takes the screen itself at once (it compares it with what it
+// shows and replaces its newest frame when a later one has the same slot). For video the
+// newest picture waits in `pending` until a frame of a later slot arrives: only then is it
+// final for its slot, and it goes to the encoder. A screen of another size than the first is
+// copied into `pending`, cut or padded. The run's end closes the last picture's slot and
+// completes the file.
 #include <unistd.h>
 
 #include <chrono>
@@ -115,10 +118,19 @@ void onFrame(const uint16_t* pixels, int width, int height, double seconds) {
         rec.firstSeconds = seconds;
         if (!beginEncoder(width, height)) return;
     }
-    int64_t slot = slotOf(seconds);
+    int64_t slot = std::max(slotOf(seconds), rec.pendingSlot);
+    if (rec.gif) {
+        rec.pendingSlot = slot;
+        bool whole = width == rec.width && height >= rec.height;
+        if (!whole) takePicture(pixels, width, height);
+        if (!gifPut(rec.gif, whole ? pixels : rec.pending.data(), whole ? width : rec.width, slot))
+            fail(encoderError());
+        showProgress(seconds, false);
+        return;
+    }
     if (rec.havePending && slot > rec.pendingSlot) releasePending();
     takePicture(pixels, width, height);
-    rec.pendingSlot = std::max(slot, rec.pendingSlot);
+    rec.pendingSlot = slot;
     rec.havePending = true;
     showProgress(seconds, false);
 }
