@@ -145,6 +145,58 @@ TEST(GifWriter, EnlargementRepeatsEveryPixelAsASquare) {
               std::vector<int>({3, 3, 3}));
 }
 
+// Noise of many colours fills the coder's table again and again; long stretches of one colour
+// and of unchanged pixels go through its run path; odd sizes end the data at every code width.
+TEST(GifWriter, NoiseLongRunsAndOddSizesDecodeExactly) {
+    struct Case {
+        int w, h, scale, colours;
+    };
+    const Case cases[] = {{1, 1, 1, 2}, {17, 3, 1, 5}, {300, 200, 1, 200}, {97, 61, 2, 256}, {640, 48, 1, 3}};
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        uint32_t seed = 12345;
+        auto random = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+        std::vector<uint16_t> palette;
+        for (int i = 0; i < c.colours; ++i) palette.push_back(uint16_t(i * 257 + 3));
+        size_t n = size_t(c.w) * c.h;
+        // Noise over the top half, one colour below; then stretches of every length repainted.
+        std::vector<uint16_t> a(n, palette[0]);
+        for (size_t i = 0; i < n / 2; ++i) a[i] = palette[random() % palette.size()];
+        std::vector<uint16_t> b = a;
+        for (size_t i = 0, len = 1; i < n; i += len * 2, ++len)
+            for (size_t k = i; k < std::min(n, i + len); ++k) b[k] = palette[(k / 7) % palette.size()];
+        std::vector<uint16_t> d = b;
+        for (size_t i = 0; i < n; i += 3) d[i] = palette[random() % palette.size()];
+        DecodedGif gif = writeGif(dir / "n.gif", c.w, c.h, c.scale, {{a, 0}, {b, 1}, {d, 2}}, 3);
+        ASSERT_TRUE(gif.ok) << gif.error;
+        EXPECT_EQ(gif.at(10), widen(a, c.w, c.h, c.scale)) << c.w << " x " << c.h;
+        EXPECT_EQ(gif.frames.back().picture, widen(d, c.w, c.h, c.scale)) << c.w << " x " << c.h;
+        EXPECT_EQ(gif.at(30), widen(b, c.w, c.h, c.scale)) << c.w << " x " << c.h;
+    }
+}
+
+// Two pictures within one 20 ms step: the later one is what the step shows, and a picture that
+// goes back to what was shown before the step still keeps the times of the rest.
+TEST(GifWriter, APictureOfTheSameStepReplacesTheOneBefore) {
+    ScratchDir dir;
+    std::vector<uint16_t> a(6 * 4, 0x0000), b = a, c = a;
+    b[7] = 0xF800;
+    c[20] = 0x001F;
+    DecodedGif gif = writeGif(dir / "r.gif", 6, 4, 1, {{a, 0}, {b, 5}, {c, 5}, {b, 9}}, 200);
+    ASSERT_TRUE(gif.ok) << gif.error;
+    EXPECT_EQ(gif.at(50), widen(a, 6, 4));
+    EXPECT_EQ(gif.at(150), widen(c, 6, 4));
+    EXPECT_EQ(gif.at(250), widen(b, 6, 4));
+    EXPECT_EQ(gif.totalCs(), 400);
+
+    DecodedGif back = writeGif(dir / "s.gif", 6, 4, 1, {{a, 0}, {b, 5}, {a, 5}, {c, 9}}, 200);
+    ASSERT_TRUE(back.ok) << back.error;
+    EXPECT_EQ(back.at(150), widen(a, 6, 4));
+    EXPECT_EQ(back.at(170), widen(a, 6, 4));
+    EXPECT_EQ(back.at(190), widen(c, 6, 4));
+    EXPECT_EQ(back.totalCs(), 400);
+}
+
 // ---- Whole lessons -----------------------------------------------------------------------------
 
 struct LessonRun {
