@@ -24,6 +24,8 @@ struct OutputFile {
 };
 
 bool outputOpen(OutputFile& file, const std::string& target, std::string& error);
+// Tests set it to open files as on a file system without O_TMPFILE.
+extern bool outputWithoutUnnamedFiles;
 // Appends `size` bytes at the file position; false (and file.error set) on a failure.
 bool outputWrite(OutputFile& file, const void* data, size_t size);
 // Writes at a given offset without moving the file position.

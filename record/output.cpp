@@ -94,14 +94,20 @@ bool fail(OutputFile& file, const char* what) {
 
 }  // namespace
 
+bool outputWithoutUnnamedFiles = false;
+
 bool outputOpen(OutputFile& file, const std::string& target, std::string& error) {
     outputDiscard(file);
     file = OutputFile{};
     file.target = target;
     if (!checkTarget(target, error)) return false;
     std::string folder = folderOf(target);
-    file.fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, newFileMode());
-    if (file.fd >= 0) return true;
+    if (!outputWithoutUnnamedFiles) {
+        file.fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, newFileMode());
+        if (file.fd >= 0) return true;
+    } else {
+        errno = EOPNOTSUPP;
+    }
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
         error = "cannot record to " + target + ": " + std::strerror(errno);
         return false;

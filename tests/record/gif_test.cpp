@@ -268,6 +268,24 @@ TEST(GifRecording, ALessonRecordedHeadlessShowsEveryFrameAtItsTime) {
             << e.path();
 }
 
+// The time limit ends the run in the middle of the compass's second arc: the file is complete
+// and valid, and ends with the picture on screen at that moment.
+TEST(GifRecording, ARunCutShortByTheTimeLimitGivesACompleteFile) {
+    ScratchDir dir;
+    fs::create_directories(dir / "frames");
+    std::string gifPath = (dir / "cut.gif").string();
+    LessonRun run = runHost({"--headless", "--max-time", "9.5", "--frames", (dir / "frames").string(),
+                             "--record", gifPath, lesson("perpendicular-bisector.plx")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    DecodedGif gif = decodeGif(gifPath);
+    ASSERT_TRUE(gif.ok) << gif.error;
+    std::vector<PngFrame> frames = listFrames(dir / "frames");
+    ASSERT_GE(frames.size(), 3u);
+    EXPECT_GT(frames.back().ms, 9000);  // the arc was being drawn
+    expectGifMatchesFrames(gif, frames, 460, 1);
+}
+
 TEST(GifRecording, DraggingWithTheBarAndEnlarged) {
     ScratchDir dir;
     fs::create_directories(dir / "frames");
