@@ -6,6 +6,8 @@
 //                      (goal < 1 ms)
 //   BM_NestedCalls10   a chain of 10 nested CALLs: peak heap in use while the innermost one
 //                      waits (counter peak_MB), against the main program alone (base_MB)
+//   BM_TrailFrames/N   an ANIMATION tracing 14 points for N frames: real time per frame
+//                      (goal: the same for 1,000 and 16,000 frames, i.e. linear in frames)
 // Each iteration is one whole run; the counters give the figure per pass or frame.
 #include <malloc.h>
 
@@ -182,5 +184,30 @@ void BM_NestedCalls10(benchmark::State& state) {
     state.counters["per_level_MB"] = (nested - base) / 10.0;
 }
 BENCHMARK(BM_NestedCalls10)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// ---- 4. Long trails -------------------------------------------------------------------------------
+
+std::string trailScript(int frames) {
+    std::ostringstream s;
+    for (int i = 1; i <= 14; ++i) s << "IPOINT P" << i << ", " << 20 + 40 * i << ", 100\n";
+    s << "FRAMESPEED 1\nCALL walk\nEND\nANIMATION walk\nTRACE P1";
+    for (int i = 2; i <= 14; ++i) s << ", P" << i;
+    s << "\n";
+    for (int i = 1; i <= 14; ++i) s << "STEP P" << i << ", 0.02, 0.02\n";
+    s << "REPEAT " << frames << "\n";
+    return s.str();
+}
+
+void BM_TrailFrames(benchmark::State& state) {
+    int frames = int(state.range(0));
+    std::vector<std::string> lines = splitLines(trailScript(frames));
+    double seconds = 0;
+    for (auto _ : state) {
+        int shown = 0;
+        seconds += runOnce(lines, "", shown);
+    }
+    state.counters["us_per_frame"] = seconds * 1e6 / double(frames) / double(state.iterations());
+}
+BENCHMARK(BM_TrailFrames)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

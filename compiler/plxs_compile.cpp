@@ -3,7 +3,7 @@
 // A PlxProgram owns everything a compilation produced; the accessors hand out pointers into
 // it that live until PLXS_FREEPROGRAM. No C++ exception crosses these routines.
 #include <cstring>
-#include <new>
+#include <exception>
 
 #include "compiler/compiler.h"
 #include "include/plexida.h"
@@ -38,7 +38,7 @@ PLX_API int32_t PLXS_PARSESCRIPT(const char* const* lines, const int32_t* length
         }
         *program = result;
         return r;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {
         return -3;
     }
 }
@@ -76,11 +76,12 @@ PLX_API int32_t PLXS_PROGRAMERRORS(const PlxProgram* program, const int32_t** co
 }
 
 PLX_API int32_t PLXS_ERRORMSG(const int32_t* code, char* text, int32_t size) {
+    if (code == nullptr || (text == nullptr && size > 0)) return -3;
     std::string message;
     try {
-        message = errorMessage(code ? *code : 0);
-    } catch (const std::bad_alloc&) {
-        return 0;
+        message = errorMessage(*code);
+    } catch (const std::exception&) {
+        return -3;
     }
     if (text != nullptr && size > 0) {
         size_t n = std::min(message.size(), static_cast<size_t>(size - 1));

@@ -21,6 +21,7 @@
 #include "drawing/draw.h"
 #include "drawing/figure.h"
 #include "drawing/raster.h"
+#include "geometry/exported.h"
 
 namespace {
 
@@ -581,17 +582,26 @@ int32_t fillRectangle(uint8_t* target, const Point& a, const Point& b, double he
 
 PLX_API int32_t PLXD_FILLTRIANGLE(uint8_t** target, const Point* a, const Point* b, const Point* c,
                                   const uint32_t* colour, int32_t* opacity) {
+    if (!allGiven(a, b, c, colour, opacity)) return kBadArgument;
+    PLX_GUARD_BEGIN
     if (isUndefined(*a) || isUndefined(*b) || isUndefined(*c)) return kUndefinedCode;
     if (*opacity == -1) *opacity = 255;
-    return fillTriangle(*target, *a, *b, *c, *colour, *opacity);
+    return fillTriangle(screenOr(target), *a, *b, *c, *colour, *opacity);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_FILLCIRCLE(uint8_t** target, Circle* circle, const uint32_t* colour,
                                 const int32_t* opacity) {
-    return fillCircle(*target, *circle, *colour, *opacity);
+    if (!allGiven(circle, colour, opacity)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return fillCircle(screenOr(target), *circle, *colour, *opacity);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_FILLRECT(uint8_t** target, const Point* a, const Point* b, const double* height,
                               const uint32_t* colour, const int32_t* opacity) {
-    return fillRectangle(*target, *a, *b, *height, *colour, *opacity);
+    if (!allGiven(a, b, height, colour, opacity)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return fillRectangle(screenOr(target), *a, *b, *height, *colour, *opacity);
+    PLX_GUARD_END(kBadArgument)
 }

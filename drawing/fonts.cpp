@@ -6,6 +6,8 @@
 // leaves it empty.
 #include "drawing/fonts.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 
 #include "drawing/raster.h"
 #include "base/settings.h"
+#include "platform/files.h"
 #include "resources/resources.h"
 
 namespace {
@@ -91,8 +94,13 @@ bool loadFontBytes(const uint8_t* bytes, size_t size, Font& font) {
 bool loadFontFile(const char* path, Font& font) {
     freeFont(font);
     if (!path) return false;
-    FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
+    // A FIFO or device named as a font must not block or feed us forever.
+    int fd = openRegularFile(path);
+    FILE* f = fd < 0 ? nullptr : fdopen(fd, "rb");
+    if (!f) {
+        if (fd >= 0) close(fd);
+        return false;
+    }
     // The offsets first: they say how much glyph data to read; bytes beyond it are ignored.
     std::vector<uint8_t> bytes(kOffsetBytes);
     bool ok = std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size();

@@ -5,10 +5,13 @@
 // runtime and host their texts, as constant data of their own, so there are no tables to fill.
 #include "drawing/fonts.h"
 #include "base/settings.h"
+#include "geometry/exported.h"
 #include "plexida.h"
 
 int32_t PLX_INIT(void) {
     resetSettingsDefaults();
+    PLX_GUARD_BEGIN
     loadBuiltinResources();
     return 0;
+    PLX_GUARD_END(kBadArgument)
 }

@@ -10,6 +10,7 @@
 #include "drawing/draw.h"
 #include "drawing/figure.h"
 #include "drawing/raster.h"
+#include "geometry/exported.h"
 
 namespace {
 
@@ -196,27 +197,42 @@ int32_t drawProtractor(uint8_t* target, const Point& centre, const Line& base, i
 
 PLX_API int32_t PLXD_PENCILTOOL(uint8_t** target, const Point* tip, double angle, double length,
                                 const uint32_t* colour) {
-    return drawPencil(*target, *tip, angle, length, *colour);
+    if (!allGiven(tip, colour)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return drawPencil(screenOr(target), *tip, angle, length, *colour);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_RULERTOOL(uint8_t** target, const Point* a, const Point* b,
                                const int32_t* side, const double* width, const uint32_t* colour,
                                const int32_t* tickSpacing) {
-    return drawRuler(*target, *a, *b, *side, *width, *colour, *tickSpacing);
+    if (!allGiven(a, b, side, width, colour, tickSpacing)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return drawRuler(screenOr(target), *a, *b, *side, *width, *colour, *tickSpacing);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_COMPASSTOOL(uint8_t** target, const Point* needle, const Point* pencil,
                                  double legLength, const uint32_t* colour) {
-    return drawCompass(*target, *needle, *pencil, legLength, *colour);
+    if (!allGiven(needle, pencil, colour)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return drawCompass(screenOr(target), *needle, *pencil, legLength, *colour);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_SQUARETOOL(uint8_t** target, const Line* l1, const Line* l2,
                                 const int32_t* flags, const double* size, const uint32_t* colour) {
-    return drawSetSquare(*target, *l1, *l2, *flags, *size, *colour);
+    if (!allGiven(l1, l2, flags, size, colour)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return drawSetSquare(screenOr(target), *l1, *l2, *flags, *size, *colour);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_PROTRACTORTOOL(uint8_t** target, const Point* centre, const Line* base,
                                     const int32_t* side, const double* diameter,
                                     const uint32_t* colour) {
-    return drawProtractor(*target, *centre, *base, *side, *diameter, *colour);
+    if (!allGiven(centre, base, side, diameter, colour)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return drawProtractor(screenOr(target), *centre, *base, *side, *diameter, *colour);
+    PLX_GUARD_END(kBadArgument)
 }

@@ -12,6 +12,7 @@
 #include "drawing/draw.h"
 #include "drawing/raster.h"
 #include "drawing/text.h"
+#include "geometry/exported.h"
 
 namespace {
 
@@ -207,48 +208,75 @@ const Font& fontOf(const Font* font) { return font ? *font : kNoFont; }
 
 PLX_API int32_t PLXD_MARKPOINT(uint8_t** target, const Point* p, const char* text,
                                const Font* font, const int32_t* placement) {
-    return markPoint(*target, *p, text, fontOf(font), *placement);
+    if (!allGiven(p, font, placement)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return markPoint(screenOr(target), *p, text, fontOf(font), *placement);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_MARKANGLE(uint8_t** target, const Line* l1, const Line* l2, const char* text,
                                const Font* font, const int32_t* choice, const double* radius) {
-    return markAngle(*target, *l1, *l2, text, fontOf(font), *choice, *radius, false);
+    if (!allGiven(l1, l2, font, choice, radius)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return markAngle(screenOr(target), *l1, *l2, text, fontOf(font), *choice, *radius, false);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_MARKANGLEPT(uint8_t** target, const Point* a, const Point* v, const Point* b,
                                  const char* text, const Font* font, const double* radius) {
-    return markAnglePoints(*target, *a, *v, *b, text, fontOf(font), *radius, false);
+    if (!allGiven(a, v, b, font, radius)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return markAnglePoints(screenOr(target), *a, *v, *b, text, fontOf(font), *radius, false);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_MARKANDNUMBERANGLE(uint8_t** target, const Line* l1, const Line* l2,
                                         const char* text, const Font* font,
                                         const int32_t* choice, const double* radius) {
-    return markAngle(*target, *l1, *l2, text, fontOf(font), *choice, *radius, true);
+    if (!allGiven(l1, l2, font, choice, radius)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return markAngle(screenOr(target), *l1, *l2, text, fontOf(font), *choice, *radius, true);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_MARKANDNUMBERANGLEPT(uint8_t** target, const Point* a, const Point* v,
                                           const Point* b, const char* text, const Font* font,
                                           const double* radius) {
-    return markAnglePoints(*target, *a, *v, *b, text, fontOf(font), *radius, true);
+    if (!allGiven(a, v, b, font, radius)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return markAnglePoints(screenOr(target), *a, *v, *b, text, fontOf(font), *radius, true);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_MARKRIGHTANGLE(uint8_t** target, const Line* l1, const Line* l2,
                                     const int32_t* flags, const double* size) {
-    return markRightAngle(*target, *l1, *l2, *flags, *size);
+    if (!allGiven(l1, l2, flags, size)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return markRightAngle(screenOr(target), *l1, *l2, *flags, *size);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_MARKRIGHTANGLEPT(uint8_t** target, const Point* a, const Point* v,
                                       const Point* b, const int32_t* flags, const double* size) {
-    return markRightAnglePoints(*target, *a, *v, *b, *flags, *size);
+    if (!allGiven(a, v, b, flags, size)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return markRightAnglePoints(screenOr(target), *a, *v, *b, *flags, *size);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_MARKLINE(uint8_t** target, const Point* a, const Point* b, const char* text,
                               const Font* font, const int32_t* side) {
-    return markLine(*target, *a, *b, text, fontOf(font), *side);
+    if (!allGiven(a, b, font, side)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return markLine(screenOr(target), *a, *b, text, fontOf(font), *side);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_MARKANDNUMBERLINE(uint8_t** target, const Point* a, const Point* b,
                                        const char* text, const Font* font, const int32_t* side,
                                        const int32_t* unit) {
-    return markAndNumberLine(*target, *a, *b, text, fontOf(font), *side, *unit);
+    if (!allGiven(a, b, font, side, unit)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return markAndNumberLine(screenOr(target), *a, *b, text, fontOf(font), *side, *unit);
+    PLX_GUARD_END(kBadArgument)
 }

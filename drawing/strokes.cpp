@@ -10,6 +10,7 @@
 #include "drawing/draw.h"
 #include "drawing/figure.h"
 #include "drawing/raster.h"
+#include "geometry/exported.h"
 
 namespace {
 
@@ -301,22 +302,37 @@ int32_t drawRectangle(uint8_t* target, const Point& a, const Point& b, double he
 // ---- Exported ---------------------------------------------------------------------------------
 
 PLX_API int32_t PLXD_LINE(uint8_t** target, const Line* line) {
-    return drawLineWhole(*target, *line);
+    if (!allGiven(line)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return drawLineWhole(screenOr(target), *line);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_LINEP(uint8_t** target, const Point* a, const Point* b, const Line* pen) {
-    return drawSegment(*target, *a, *b, *pen);
+    if (!allGiven(a, b, pen)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return drawSegment(screenOr(target), *a, *b, *pen);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_CIRCLE(uint8_t** target, const Circle* circle) {
-    return drawCircleStroke(*target, *circle);
+    if (!allGiven(circle)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return drawCircleStroke(screenOr(target), *circle);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_POINT(uint8_t** target, const Point* p) {
-    return drawPointMark(*target, *p);
+    if (!allGiven(p)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return drawPointMark(screenOr(target), *p);
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API int32_t PLXD_RECT(uint8_t** target, const Point* a, const Point* b, const double* height,
                           const Line* pen) {
-    return drawRectangle(*target, *a, *b, *height, *pen);
+    if (!allGiven(a, b, height, pen)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    return drawRectangle(screenOr(target), *a, *b, *height, *pen);
+    PLX_GUARD_END(kBadArgument)
 }

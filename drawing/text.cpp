@@ -14,6 +14,7 @@
 #include "drawing/figure.h"
 #include "drawing/fonts.h"
 #include "drawing/raster.h"
+#include "geometry/exported.h"
 
 const uint8_t* fontGlyph(const Font& font, uint8_t c) {
     if (font.offsetCount < 256 || !font.offsets || !font.glyphData) return nullptr;
@@ -137,43 +138,51 @@ void lineWrap(uint8_t* target, std::string_view text, const Font& font, int x, i
 
 namespace {
 
-const Font kEmptyFont{};
-
-const Font& fontOf(const Font* font) { return font ? *font : kEmptyFont; }
 std::string_view textOf(const char* text) { return text ? std::string_view(text) : std::string_view(); }
-uint8_t* targetOf(uint8_t** target) { return target ? *target : nullptr; }
 
 }  // namespace
 
 int32_t PLXD_LOADFONT(const char* fileName, Font* font) {
-    if (!font) return -1;
+    if (!allGiven(fileName, font)) return kBadArgument;
+    PLX_GUARD_BEGIN
     return loadFontFile(fileName, *font) ? 0 : -1;
+    PLX_GUARD_END(kBadArgument)
 }
 
 int32_t PLXD_FREEFONT(Font* font) {
-    if (font) freeFont(*font);
+    if (!allGiven(font)) return kBadArgument;
+    freeFont(*font);
     return 0;
 }
 
 int32_t PLXD_PUTBN(uint8_t** target, const uint8_t** glyph, const int32_t* x, const int32_t* y, const uint32_t* ink,
                    const uint32_t* back) {
-    if (!glyph || !*glyph || !x || !y || !ink || !back) return 0;
-    putGlyph(targetOf(target), *glyph, *x, *y, *ink, *back);
+    if (!allGiven(glyph, x, y, ink, back) || *glyph == nullptr) return kBadArgument;
+    PLX_GUARD_BEGIN
+    putGlyph(screenOr(target), *glyph, *x, *y, *ink, *back);
     return 0;
+    PLX_GUARD_END(kBadArgument)
 }
 
 int32_t PLXD_PRINT(uint8_t** target, const char* text, const Font* font, const int32_t* x, const int32_t* y,
                    const uint32_t* ink, const uint32_t* back) {
-    if (!x || !y || !ink || !back) return 0;
-    printText(targetOf(target), textOf(text), fontOf(font), *x, *y, *ink, *back);
+    if (!allGiven(font, x, y, ink, back)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    printText(screenOr(target), textOf(text), *font, *x, *y, *ink, *back);
     return 0;
+    PLX_GUARD_END(kBadArgument)
 }
 
-int32_t PLXD_STRINGW(const char* text, const Font* font) { return stringWidth(textOf(text), fontOf(font)); }
+int32_t PLXD_STRINGW(const char* text, const Font* font) {
+    if (!allGiven(font)) return kBadArgument;
+    return stringWidth(textOf(text), *font);
+}
 
 int32_t PLXD_LINEWRAP(uint8_t** target, const char* text, const Font* font, const int32_t* x, const int32_t* y,
                       const int32_t* width, const int32_t* height, const uint32_t* ink, const uint32_t* back) {
-    if (!x || !y || !width || !height || !ink || !back) return 0;
-    lineWrap(targetOf(target), textOf(text), fontOf(font), *x, *y, *width, *height, *ink, *back);
+    if (!allGiven(font, x, y, width, height, ink, back)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    lineWrap(screenOr(target), textOf(text), *font, *x, *y, *width, *height, *ink, *back);
     return 0;
+    PLX_GUARD_END(kBadArgument)
 }

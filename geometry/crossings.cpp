@@ -13,6 +13,7 @@
 
 #include "geometry/geometry.h"
 #include "geometry/numeric.h"
+#include "geometry/exported.h"
 
 using geo::finite2;
 using geo::tameDirection;
@@ -109,6 +110,8 @@ bool strictlyBetween(double v, double a, double b) { return (a < v && v < b) || 
 
 Point PLX_LINECROSS(const Line* l1, const Line* l2)
 {
+    if (!allGiven(l1, l2))
+        return undefinedPoint();
     if (isUndefined(*l1) || isUndefined(*l2))
         return undefinedPoint();
     double d1x = l1->dx, d1y = l1->dy, d2x = l2->dx, d2y = l2->dy;
@@ -126,6 +129,8 @@ Point PLX_LINECROSS(const Line* l1, const Line* l2)
 // A line without direction crosses nothing.
 int32_t PLX_LINECIRCLECROSS(const Line* l, const Circle* k, Point* p1, Point* p2)
 {
+    if (!allGiven(l, k, p1, p2))
+        return kBadArgument;
     const Line line = *l;
     const Circle circle = *k;
     auto reset = [&] {
@@ -181,6 +186,8 @@ int32_t PLX_LINECIRCLECROSS(const Line* l, const Circle* k, Point* p1, Point* p2
 int32_t PLX_SOLVEEQUATION2(const double* qa, const double* qb, const double* qc, double* r1,
                            double* r2)
 {
+    if (!allGiven(qa, qb, qc, r1, r2))
+        return kBadArgument;
     double a = *qa, b = *qb, c = *qc, root1 = 0.0, root2 = 0.0;
     int32_t count = solveQuadratic(a, b, c, root1, root2);
     if (count >= 1)
@@ -193,6 +200,8 @@ int32_t PLX_SOLVEEQUATION2(const double* qa, const double* qb, const double* qc,
 // Concentric circles (equal radii included) have no crossing points to name: count 0.
 int32_t PLX_CIRCLECROSS(const Circle* k1, const Circle* k2, Point* p1, Point* p2)
 {
+    if (!allGiven(k1, k2, p1, p2))
+        return kBadArgument;
     const Circle c1 = *k1, c2 = *k2;
     auto reset = [&] {
         p1->x = p1->y = p2->x = p2->y = UNDEFINED;
@@ -254,6 +263,8 @@ int32_t PLX_CIRCLECROSS(const Circle* k1, const Circle* k2, Point* p1, Point* p2
 
 int32_t PLX_SETFIRST(Point* a, Point* b, const Line* l)
 {
+    if (!allGiven(a, b, l))
+        return kBadArgument;
     int32_t code = orderUndefined(*a, *b);
     if (code != 1)
         return code;
@@ -266,6 +277,8 @@ int32_t PLX_SETFIRST(Point* a, Point* b, const Line* l)
 
 int32_t PLX_SETFIRSTANGLE(Point* a, Point* b, const Line* l)
 {
+    if (!allGiven(a, b, l))
+        return kBadArgument;
     int32_t code = orderUndefined(*a, *b);
     if (code != 1)
         return code;
@@ -286,6 +299,8 @@ int32_t PLX_SETFIRSTANGLE(Point* a, Point* b, const Line* l)
 
 int32_t PLX_SETSMALLERANGLE(Line* l1, Line* l2)
 {
+    if (!allGiven(l1, l2))
+        return kBadArgument;
     int32_t code = orderUndefined(*l1, *l2);
     if (code != 1)
         return code;
@@ -296,6 +311,8 @@ int32_t PLX_SETSMALLERANGLE(Line* l1, Line* l2)
 
 int32_t PLX_ISBETWEEN(const Point* a, const Point* b, const Point* z)
 {
+    if (!allGiven(a, b, z))
+        return kBadArgument;
     if (isUndefined(*a) || isUndefined(*b) || isUndefined(*z))
         return kUndefinedCode;
     bool yIn = strictlyBetween(b->y, a->y, z->y);
@@ -313,6 +330,8 @@ int32_t PLX_ISBETWEEN(const Point* a, const Point* b, const Point* z)
 
 int32_t PLX_LINEISBETWEEN(const Line* l, const Point* a, const Point* b)
 {
+    if (!allGiven(l, a, b))
+        return kBadArgument;
     if (isUndefined(*l) || isUndefined(*a) || isUndefined(*b))
         return kUndefinedCode;
     int32_t n = 0;

@@ -11,6 +11,7 @@
 #include "base/settings.h"
 #include "geometry/geometry.h"
 #include "geometry/numeric.h"
+#include "geometry/exported.h"
 
 using geo::finite2;
 
@@ -55,6 +56,8 @@ double normaliseArcAngle(double a)
 
 Line PLX_MAKELINE(const Point* p1, const Point* p2)
 {
+    if (!allGiven(p1, p2))
+        return undefinedLine();
     if (isUndefined(*p1) || isUndefined(*p2))
         return undefinedLine();
     Line l{p1->x, p1->y, 0.0, 0.0, p1->colour, settings.lineStyle(), settings.penWidth()};
@@ -64,6 +67,8 @@ Line PLX_MAKELINE(const Point* p1, const Point* p2)
 
 Line PLX_MAKELINEPOLAR(const Point* p, const double* a)
 {
+    if (!allGiven(p, a))
+        return undefinedLine();
     if (isUndefined(*p))
         return undefinedLine();
     return polarLine(*p, *a);
@@ -71,6 +76,8 @@ Line PLX_MAKELINEPOLAR(const Point* p, const double* a)
 
 Line PLX_MAKERIGHTANGLE(const Point* p, const Line* l)
 {
+    if (!allGiven(p, l))
+        return undefinedLine();
     if (isUndefined(*p) || isUndefined(*l))
         return undefinedLine();
     return Line{p->x, p->y, -l->dy, l->dx, l->colour, l->style, l->width};
@@ -78,6 +85,8 @@ Line PLX_MAKERIGHTANGLE(const Point* p, const Line* l)
 
 Line PLX_MAKEANGLE(const Point* p, const Line* l, const double* a)
 {
+    if (!allGiven(p, l, a))
+        return undefinedLine();
     if (isUndefined(*p) || isUndefined(*l))
         return undefinedLine();
     return polarLine(*p, geo::directionAngle(l->dx, l->dy) + *a);
@@ -86,6 +95,8 @@ Line PLX_MAKEANGLE(const Point* p, const Line* l, const double* a)
 // A line without direction gives no way to go: the point stays where it is.
 Point PLX_ADVANCEONLINE(const Point* p, const Line* l, const double* d)
 {
+    if (!allGiven(p, l, d))
+        return undefinedPoint();
     if (isUndefined(*p) || isUndefined(*l))
         return undefinedPoint();
     double vx = l->dx, vy = l->dy;
@@ -97,6 +108,8 @@ Point PLX_ADVANCEONLINE(const Point* p, const Line* l, const double* d)
 
 Point PLX_ADVANCETOPOINT(const Point* p, const Point* q, const double* d)
 {
+    if (!allGiven(p, q, d))
+        return undefinedPoint();
     if (isUndefined(*p) || isUndefined(*q))
         return undefinedPoint();
     if (p->x == q->x && p->y == q->y)
@@ -109,6 +122,8 @@ Point PLX_ADVANCETOPOINT(const Point* p, const Point* q, const double* d)
 
 Point PLX_ROTATEPOINT(const Point* p, const Point* z, const double* a)
 {
+    if (!allGiven(p, z, a))
+        return undefinedPoint();
     if (isUndefined(*p) || isUndefined(*z))
         return undefinedPoint();
     double ux = p->x - z->x, uy = p->y - z->y;
@@ -121,6 +136,8 @@ Point PLX_ROTATEPOINT(const Point* p, const Point* z, const double* a)
 
 double PLX_DISTANCE(const Point* p, const Point* q)
 {
+    if (!allGiven(p, q))
+        return 0.0;
     if (isUndefined(*p) || isUndefined(*q))
         return 0.0;
     double d = geo::length(q->x - p->x, q->y - p->y);
@@ -133,6 +150,8 @@ double PLX_DISTANCE(const Point* p, const Point* q)
 // A line without direction is its anchor alone: the distance to the anchor.
 double PLX_LINEDISTANCE(const Point* p, const Line* l)
 {
+    if (!allGiven(p, l))
+        return 0.0;
     if (isUndefined(*p) || isUndefined(*l))
         return 0.0;
     double dx = l->dx, dy = l->dy;
@@ -152,6 +171,8 @@ double PLX_LINEDISTANCE(const Point* p, const Line* l)
 
 double PLX_LINEDISTANCEEQUAT(const Point* p, const LineEquation* e)
 {
+    if (!allGiven(p, e))
+        return 0.0;
     if (isUndefined(*p) || isUndefined(*e))
         return 0.0;
     double d;
@@ -170,6 +191,8 @@ double PLX_LINEDISTANCEEQUAT(const Point* p, const LineEquation* e)
 
 double PLX_ABSANGLE(const Line* l)
 {
+    if (!allGiven(l))
+        return UNDEFINED;
     if (isUndefined(*l))
         return UNDEFINED;
     return geo::directionAngle(l->dx, l->dy);
@@ -177,6 +200,8 @@ double PLX_ABSANGLE(const Line* l)
 
 double PLX_ANGLE(const Line* l1, const Line* l2)
 {
+    if (!allGiven(l1, l2))
+        return UNDEFINED;
     if (isUndefined(*l1) || isUndefined(*l2))
         return UNDEFINED;
     return geo::turnBetween(geo::directionAngle(l1->dx, l1->dy),
@@ -185,6 +210,8 @@ double PLX_ANGLE(const Line* l1, const Line* l2)
 
 Circle PLX_MAKEARC(const Point* z, const Point* p, const double* span)
 {
+    if (!allGiven(z, p, span))
+        return undefinedCircle();
     if (isUndefined(*z) || isUndefined(*p))
         return undefinedCircle();
     double ux = p->x - z->x, uy = p->y - z->y;
@@ -222,6 +249,8 @@ int32_t arcEnds(const Circle& k, Point& s, Point& e)
 // x = y = UNDEFINED, as they do when it would lie beyond the doubles.
 int32_t PLX_RECTOVER(const Point* a, const Point* b, const double* h, Point* a2, Point* b2)
 {
+    if (!allGiven(a, b, h, a2, b2))
+        return kBadArgument;
     auto fail = [&](int32_t code) {
         a2->x = a2->y = b2->x = b2->y = UNDEFINED;
         return code;
@@ -258,6 +287,8 @@ int32_t PLX_RECTOVER(const Point* a, const Point* b, const double* h, Point* a2,
 
 Line PLX_EQUATTOVECTORIAL(const LineEquation* e)
 {
+    if (!allGiven(e))
+        return undefinedLine();
     if (isUndefined(*e))
         return undefinedLine();
     Line l{0.0, e->intercept, 1.0, e->slope, e->colour, e->style, e->width};
@@ -272,6 +303,8 @@ Line PLX_EQUATTOVECTORIAL(const LineEquation* e)
 // A line too steep for its slope or intercept to be expressed takes the vertical form.
 LineEquation PLX_VECTORIALTOEQUAT(const Line* l)
 {
+    if (!allGiven(l))
+        return undefinedEquation();
     if (isUndefined(*l))
         return undefinedEquation();
     LineEquation e{UNDEFINED, l->x, l->colour, l->width, l->style};

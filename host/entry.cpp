@@ -3,7 +3,8 @@
 // Exit statuses: 0 after a run (whatever its result) or after a chooser failure; -1 (255 as
 // the shell sees it) when the user cancels the chooser; with --check or --dump 0 when the
 // script compiles and 1 when it does not; 2 for a command line that cannot be used (also
-// display options the display cannot honour, such as an unreadable --input file).
+// display options the display cannot honour, such as an unreadable --input file, and a script
+// path that names a directory, FIFO or device).
 #include <unistd.h>
 
 #include <cstring>
@@ -29,6 +30,7 @@ int checkScriptFile(const HostOptions& options, const std::string& path, Console
     std::vector<int32_t> codes(1), lines(1);
     WarningReport warnings;
     int32_t result = runScriptFile(path, codes, lines, console, checkScript, false, &warnings);
+    if (result == kNotAScript) return kUsageStatus;
     if (result != 0 || (options.werror && warnings.count > 0)) return kCompileFailedStatus;
     return 0;
 }
@@ -43,6 +45,7 @@ int dumpScriptFile(const std::string& path, Console& console) {
     };
     std::vector<int32_t> codes(1), lines(1);
     int32_t result = runScriptFile(path, codes, lines, console, compileOnly, false);
+    if (result == kNotAScript) return kUsageStatus;
     if (result != 0) return kCompileFailedStatus;
     console.out << dumpProgram(context.program, context.symbols, context.counts);
     return 0;
@@ -63,6 +66,12 @@ bool startRecording(const HostOptions& options, Console& console) {
 }
 
 int runModes(const HostOptions& options, const std::string& path, Console& console) {
+    // A directory, FIFO or device is refused before anything opens it or writes beside it.
+    std::string kind = nonRegularKind(path);
+    if (!kind.empty()) {
+        console.err << "plexida: " << path << " is " << kind << ", not a script file" << '\n';
+        return kUsageStatus;
+    }
     if (options.mode == HostMode::Check) return checkScriptFile(options, path, console);
     if (options.mode == HostMode::Html) return writeOneFileLesson(path, options.htmlPath, console);
     if (options.mode == HostMode::Dump) return dumpScriptFile(path, console);
@@ -93,9 +102,13 @@ int runModes(const HostOptions& options, const std::string& path, Console& conso
                               std::string(displayBackendName()) == "sdl";
     std::vector<int32_t> codes(1), lines(1);
     WarningReport warnings{true};
-    runScriptFile(path, codes, lines, reporting, runScript, true,
-                  options.warnings || options.werror ? &warnings : nullptr);
+    int32_t result = runScriptFile(path, codes, lines, reporting, runScript, true,
+                                   options.warnings || options.werror ? &warnings : nullptr);
     recordCancel();  // a run that never left the screen (compilation errors) records nothing
+    if (result == kNotAScript) {
+        displayShutdown();
+        return kUsageStatus;  // it changed into one since it was checked
+    }
     // A snapshot, frame or recording that could not be written has no one else to tell.
     std::string displayError = displayLastError();
     if (!displayError.empty()) console.err << "plexida: " << displayError << '\n';

@@ -17,6 +17,7 @@
 
 #include "compiler/compiler.h"
 #include "platform/display.h"
+#include "platform/files.h"
 #include "record/record.h"
 
 // ---- Console ---------------------------------------------------------------------------------
@@ -78,8 +79,9 @@ std::string reportPath(const std::string& scriptPath);
 // The script's lines without their line ends (LF or CR LF). A file that cannot be opened, or
 // one of more than kMaxScriptBytes bytes or kMaxScriptLines lines (then *tooLarge is set),
 // reads as an empty script: the limits keep a hostile file from filling the memory (a line
-// costs some 32 bytes beside its text). The list is cut to the lines read, as a list grown by
-// kLineChunk lines at a time and cut at the end.
+// costs some 32 bytes beside its text). A path that names no regular file (a directory, a
+// FIFO, a device) reads as empty too, and is never opened in a way that could block. The list
+// is cut to the lines read, as a list grown by kLineChunk lines at a time and cut at the end.
 constexpr size_t kLineChunk = 1024;
 constexpr size_t kMaxScriptBytes = 64u << 20;
 constexpr size_t kMaxScriptLines = 4u << 20;
@@ -89,6 +91,14 @@ struct ScriptLimits {
 };
 std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge = nullptr,
                                          ScriptLimits limits = {});
+// The same, telling what happened: Ok, CannotOpen (an empty script, as the language wants),
+// NotRegular or TooLarge (then `lines` is empty).
+FileRead readScript(const std::string& path, std::vector<std::string>& lines,
+                    ScriptLimits limits = {});
+
+// The result of runScriptFile for a path that names no regular file: nothing is run, nothing
+// is written beside it.
+constexpr int32_t kNotAScript = -3;
 
 // Script text: a script that is valid UTF-8 is turned into the Windows-1252 bytes the fonts
 // draw (a leading byte-order mark dropped, characters the code page lacks as '?'); a script
@@ -112,7 +122,8 @@ struct WarningReport {
 };
 
 // Loads the script, runs it with `runner` and reports its errors (the body of
-// PLXS_RUNSCRIPTFILE). Returns 0 for a run result of 0 or 255, otherwise the result itself.
+// PLXS_RUNSCRIPTFILE). Returns 0 for a run result of 0 or 255, otherwise the result itself;
+// kNotAScript, with a message on the error console, for a path that is no regular file.
 // With waitAfterError false the "Press Enter" prompt and its wait are left out. With
 // `warnings` the script's warnings are printed too, one "FILE:LINE: warning: TEXT" line each.
 int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,

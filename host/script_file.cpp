@@ -20,6 +20,7 @@
 #include "include/plexida.h"
 #include "runtime/interpreter.h"
 #include "runtime/run_driver.h"
+#include "geometry/exported.h"
 
 namespace {
 
@@ -144,22 +145,13 @@ std::string reportPath(const std::string& scriptPath) {
     return scriptPath.substr(0, sep + 1) + messageText(kMsgReportName);
 }
 
-std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge,
-                                         ScriptLimits limits) {
-    if (tooLarge != nullptr) *tooLarge = false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {};
-    // Read in blocks and check the size as it grows, so that a device or a file of endless
-    // bytes stops at the limit instead of filling the memory.
+FileRead readScript(const std::string& path, std::vector<std::string>& lines,
+                    ScriptLimits limits) {
+    lines.clear();
     std::string text;
-    char block[1 << 16];
-    while (file.read(block, sizeof block) || file.gcount() > 0) {
-        text.append(block, size_t(file.gcount()));
-        if (text.size() > limits.bytes) {
-            if (tooLarge != nullptr) *tooLarge = true;
-            return {};
-        }
-    }
+    FileRead read = readRegularFile(path, limits.bytes, text);
+    if (read == FileRead::CannotOpen) return FileRead::Ok;  // reads as an empty script
+    if (read != FileRead::Ok) return read;
     // A byte-order mark before the first line is an editor's signature, not part of the script.
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
     // The lines are counted first and the list is made once with room for exactly them: the
@@ -168,11 +160,7 @@ std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge
     // holding it twice while it is cut.
     size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
     if (!text.empty() && text.back() != '\n') ++count;
-    if (count > limits.lines) {
-        if (tooLarge != nullptr) *tooLarge = true;
-        return {};
-    }
-    std::vector<std::string> lines;
+    if (count > limits.lines) return FileRead::TooLarge;
     lines.reserve(count);
     size_t start = 0;
     while (start < text.size()) {
@@ -183,6 +171,14 @@ std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge
         lines.emplace_back(text, start, len);
         start = end + 1;
     }
+    return FileRead::Ok;
+}
+
+std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge,
+                                         ScriptLimits limits) {
+    std::vector<std::string> lines;
+    FileRead read = readScript(path, lines, limits);
+    if (tooLarge != nullptr) *tooLarge = read == FileRead::TooLarge;
     return lines;
 }
 
@@ -226,9 +222,15 @@ int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
                       std::vector<int32_t>& errorLines, Console& console,
                       const ScriptRunner& runner, bool waitAfterError,
                       WarningReport* warnings) {
-    bool tooLarge = false;
-    std::vector<std::string> lines = readScriptLines(path, &tooLarge);
-    if (tooLarge) {
+    std::vector<std::string> lines;
+    FileRead read = readScript(path, lines);
+    if (read == FileRead::NotRegular) {
+        std::string kind = nonRegularKind(path);
+        console.err << "plexida: " << path << " is " << (kind.empty() ? "not a regular file" : kind)
+                    << ", not a script file; nothing was run" << '\n';
+        return kNotAScript;
+    }
+    if (read == FileRead::TooLarge) {
         console.err << "plexida: " << path << " is too large (more than "
                     << (kMaxScriptBytes >> 20) << " MB or " << kMaxScriptLines
                     << " lines) and is read as an empty script" << '\n';
@@ -269,13 +271,15 @@ int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
 // ---- The exported routine --------------------------------------------------------------------
 
 PLX_API int32_t PLXS_RUNSCRIPTFILE(const char* path, Int32List* errorCodes, Int32List* errorLines) {
+    if (!allGiven(path)) return kBadArgument;
+    PLX_GUARD_BEGIN
     std::vector<int32_t> codes = listToVector(errorCodes);
     std::vector<int32_t> lines = listToVector(errorLines);
-    int32_t result = runScriptFile(path == nullptr ? "" : path, codes, lines, standardConsole(),
-                                   runScript);
+    int32_t result = runScriptFile(path, codes, lines, standardConsole(), runScript);
     if (isCompileError(result)) {
         vectorToList(codes, errorCodes);
         vectorToList(lines, errorLines);
     }
     return result;
+    PLX_GUARD_END(runtimeErrorCode(0, kRunErrOutOfMemory))
 }

@@ -11,6 +11,29 @@
  * there are no gaps between fields.
  *
  * This header compiles as C99 and as C++.
+ *
+ * Rules for every routine (a routine's comment names its exceptions):
+ *  - Pointers. Every pointer argument must point to a valid object unless the routine's comment
+ *    says it may be NULL. A NULL where none is allowed is never followed: routines with an
+ *    int32_t result return -3 (bad argument), routines that return a record return the
+ *    undefined record (x = y = PLX_UNDEFINED), PLX_DISTANCE, PLX_LINEDISTANCE and
+ *    PLX_LINEDISTANCEEQUAT return 0.0, PLX_ABSANGLE and PLX_ANGLE return PLX_UNDEFINED. NULL is
+ *    allowed for: a target (uint8_t** target or page: NULL, or the address of a NULL pointer,
+ *    is the screen); a text (const char* text: NULL is the empty text); and the arguments the
+ *    comments name.
+ *  - No routine keeps a caller's pointer after it returns: records, texts, images and fonts are
+ *    read (or written) during the call only.
+ *  - Memory. No C++ exception leaves a routine: memory that runs out gives -3 (or the undefined
+ *    record), and a script run that runs out of memory ends with the run-time error 133.
+ *    Memory the library hands over is released as its routine says: fonts with PLXD_FREEFONT,
+ *    programs with PLXS_FREEPROGRAM, error lists with free().
+ *  - Threads. The library is not thread-safe: the drawing settings, the fonts and the display
+ *    are process-wide. Call it from one thread at a time (in practice: from one thread).
+ *  - Images. An image buffer of width w, height h and b bytes per pixel (1, 2 or 4) is
+ *    4 + w * h * b bytes: a 4-byte header, then the rows top to bottom without padding. The
+ *    header holds, little-endian, the u16 value w << 3 | b (so w is at most 8191) and the u16
+ *    value h. The routines trust the header: a buffer shorter than its header claims is read and
+ *    written past its end.
  */
 #ifndef PLEXIDA_H
 #define PLEXIDA_H
@@ -150,9 +173,11 @@ PLX_API int32_t PLX_LINEISBETWEEN(const Line* l, const Point* a, const Point* b)
 
 /* ==[ PLX_INIT and PLXD_: settings, fonts and text ]=========================================== */
 /*
- * A target is the address of an image-buffer pointer; a null pointer stands for the screen. An
- * image buffer is a 4-byte header (u16 width << 3 | bytes per pixel 1, 2 or 4; u16 height,
- * little-endian) followed by the rows, top to bottom, without padding.
+ * A target is the address of an image-buffer pointer; a NULL target, or the address of a NULL
+ * pointer, stands for the screen (nothing is drawn while no screen is open). An image buffer is
+ * a 4-byte header (u16 width << 3 | bytes per pixel 1, 2 or 4; u16 height, little-endian)
+ * followed by the rows, top to bottom, without padding: 4 + width * height * bytes per pixel
+ * bytes, width at most 8191.
  *
  * A bitmap font is its glyph data and 256 end offsets: glyph c occupies the bytes from
  * offsets[c - 1] (0 for c = 0) up to offsets[c]. Each glyph is an image buffer of one bit per
@@ -161,8 +186,12 @@ PLX_API int32_t PLX_LINEISBETWEEN(const Line* l, const Point* a, const Point* b)
  * string in Windows-1252; byte c is drawn with glyph c.
  */
 
-/* A font and its memory. Zero-initialise one before its first PLXD_LOADFONT; PLXD_FREEFONT
- * releases it. An empty font (offsetCount 0) draws nothing and measures 0. */
+/* A font and its memory. Zero-initialise one before its first PLXD_LOADFONT or
+ * PLXD_BUILTINFONT; both release what the font held before, and PLXD_FREEFONT releases it.
+ * The library owns the two arrays of a font it filled (malloc'd; PLXD_FREEFONT calls free on
+ * them): never hand PLXD_FREEFONT, PLXD_LOADFONT or PLXD_BUILTINFONT a Font whose arrays are
+ * your own memory. A font you build yourself can be passed to the drawing routines, which only
+ * read it. An empty font (offsetCount 0) draws nothing and measures 0. */
 typedef struct Font {
     uint8_t* glyphData;     /* the glyphs one after another */
     int32_t glyphDataSize;  /* bytes in glyphData: offsets[255] */
@@ -173,22 +202,53 @@ typedef struct Font {
 /* Restores the drawing settings' defaults; the first call also loads the built-in fonts, the
  * icon and the logo, which later calls keep. Returns 0. */
 PLX_API int32_t PLX_INIT(void);
+/* The pauses of the drawing settings, in milliseconds: the pause after a construction step
+ * (also the length of one animated stroke), the pause after an instrument move, and the frame
+ * period of every animation. SETPAUSES leaves a setting unchanged for a value below 0 (below 1
+ * for the frame period). PLX_INIT, and so every script run, restores 2000, 2000 and 50. */
+PLX_API int32_t PLXD_SETPAUSES(const int32_t* stepPause, const int32_t* toolPause,
+                               const int32_t* frameMillis);
+PLX_API int32_t PLXD_GETPAUSES(int32_t* stepPause, int32_t* toolPause, int32_t* frameMillis);
+
+/* The display without a window, for a C caller: a screen of *width x *height pixels (1 to 4096
+ * each, 2 bytes per pixel) that the NULL target draws on, a virtual clock that every wait
+ * advances at once, and no input. After *maxSeconds of virtual time (600 for 0 or less) every
+ * wait returns at once, as after a closed window; each script run (PLXS_RUNSCRIPT) counts that
+ * limit afresh. Any display open before is closed first. Returns 0; -1 for a size out of
+ * range. Without this call the first use of the screen opens a window when a desktop answers,
+ * else this display with 600 seconds. */
+PLX_API int32_t PLXD_OPENHEADLESS(const int32_t* width, const int32_t* height,
+                                  const double* maxSeconds);
+/* Closes the display (window or headless) and releases its screen. Returns 0. */
+PLX_API int32_t PLXD_CLOSEDISPLAY(void);
+/* The screen's image buffer (2 bytes per pixel, 5-6-5), or NULL while none is open. It belongs
+ * to the library and moves or goes when the screen is opened again or closed; read it, or draw
+ * on it as a target, between those calls only. */
+PLX_API uint8_t* PLXD_SCREEN(void);
 /* Reads a font file: 256 little-endian 32-bit end offsets counted from the start of the file,
  * then the glyph data. Any earlier contents of *font are released. Returns 0; a missing, short
- * or inconsistent file leaves *font empty and returns -1. */
+ * or inconsistent file, or one that is no regular file (a FIFO, a device), leaves *font empty
+ * and returns -1; -3 for a NULL fileName or font. */
 PLX_API int32_t PLXD_LOADFONT(const char* fileName, Font* font);
-/* Releases a font's memory and leaves it empty. Returns 0. */
+/* A copy of a built-in font: *family 0 sans (Windows-1252), 1 greek (Greek letters in the
+ * places of the Latin ones); *size 12, 16, 24, 32, 40 or 64 (other sizes are mapped to one of
+ * them as text sizes of scripts are). Any earlier contents of *font are released; release the
+ * copy with PLXD_FREEFONT. Returns 0; -1 when the font is missing (*font is then empty). */
+PLX_API int32_t PLXD_BUILTINFONT(const int32_t* family, const int32_t* size, Font* font);
+/* Releases a font's memory (filled by PLXD_LOADFONT or PLXD_BUILTINFONT) and leaves it empty.
+ * Returns 0. */
 PLX_API int32_t PLXD_FREEFONT(Font* font);
 /* Draws one glyph with its top-left pixel at (*x, *y): set bits in the ink colour, clear bits in
  * the back colour. A colour equal to the target's mask colour (0xFF00FF at 2 or 4 bytes per
  * pixel, 0 at 1) is not drawn, so that back colour leaves the target showing through. Colours
- * are 0x00RRGGBB; at 1 byte per pixel their low byte is used. Returns 0. */
+ * are 0x00RRGGBB; at 1 byte per pixel their low byte is used. Returns 0; -3 also when *glyph
+ * is NULL. */
 PLX_API int32_t PLXD_PUTBN(uint8_t** target, const uint8_t** glyph, const int32_t* x,
                            const int32_t* y, const uint32_t* ink, const uint32_t* back);
 /* Draws the text from (*x, *y) (top-left of the first glyph), glyph after glyph. Returns 0. */
 PLX_API int32_t PLXD_PRINT(uint8_t** target, const char* text, const Font* font, const int32_t* x,
                            const int32_t* y, const uint32_t* ink, const uint32_t* back);
-/* Width of the text in pixels: the sum of its glyphs' widths. */
+/* Width of the text in pixels: the sum of its glyphs' widths (-3 for a NULL font). */
 PLX_API int32_t PLXD_STRINGW(const char* text, const Font* font);
 /* Draws the text word-wrapped into the box at (*x, *y) of *width x *height pixels: the box is
  * first filled with the back colour unless that is the mask colour; a line ends at a carriage
@@ -388,7 +448,8 @@ PLX_API Line PLXA_ANIMATEPROTRACTOR(uint8_t** target, const int32_t* pageX, cons
 
 /* Shows items[0 .. *count - 1] as a pop-up list at the screen's top-left corner and returns the
  * index chosen with Up, Down and Enter or a click, or -1 when cancelled (Esc, a click outside)
- * or when there is nothing to show. The covered screen area is restored. */
+ * or when there is nothing to show (*count below 1; items may then be NULL). The covered screen
+ * area is restored. A NULL item is an empty line. */
 PLX_API int32_t PLXS_MENU(const char* const* items, const int32_t* count);
 
 /*
@@ -476,7 +537,8 @@ typedef struct PlxProgram PlxProgram;
  * NULL and nothing needs freeing. */
 PLX_API int32_t PLXS_PARSESCRIPT(const char* const* lines, const int32_t* lengths,
                                  const int32_t* lineCount, PlxProgram** program);
-/* Releases a program made by PLXS_PARSESCRIPT; NULL is ignored. */
+/* Releases a program made by PLXS_PARSESCRIPT; NULL is ignored. The accessors below accept a
+ * NULL program (they then give NULL or 0) and NULL for their own out-pointers. */
 PLX_API void PLXS_FREEPROGRAM(PlxProgram* program);
 /* The program store: writes its shape to *blocks and *slots (either may be NULL) and returns
  * its first entry (NULL for an empty store). */
@@ -494,8 +556,9 @@ PLX_API const char* PLXS_PROGRAMSYMBOL(const PlxProgram* program, const int32_t*
 PLX_API int32_t PLXS_PROGRAMERRORS(const PlxProgram* program, const int32_t** codes,
                                    const int32_t** lines);
 /* Writes the message text of error code *code into text (at most size - 1 bytes and a NUL;
- * nothing when size is 0) and returns the full length of the message, like snprintf. Never
- * fails: unknown numbers give "Illegal error message generated." */
+ * nothing when size is 0 or less, and text may then be NULL) and returns the full length of
+ * the message, like snprintf. Unknown numbers give "Illegal error message generated."; -3 for
+ * a NULL code, or a NULL text with a size above 0. */
 PLX_API int32_t PLXS_ERRORMSG(const int32_t* code, char* text, int32_t size);
 
 /* ==[ PLXS_: running scripts ]================================================================ */
@@ -506,9 +569,16 @@ PLX_API int32_t PLXS_ERRORMSG(const int32_t* code, char* text, int32_t size);
  * one entry per error in the order found: errorCodes the packed codes (error number in bits
  * 0-7), errorLines their 1-based line numbers. Otherwise they are left as the caller passed them.
  *
+ * Either list pointer may be NULL when the caller does not want the errors.
+ *
  * A run result is 0 (the main program ended, or the user chose Exit), 255 (END), -1 or -2
  * (errors of the first or second compiler pass) or a run-time error: the error code in bits
  * 0-15 and, in bits 16-31, the number of the procedure where it happened (0 the main program).
+ * Run-time errors of the interpreter's own: 129 MENUITEMs differ from the MENU's count, 130
+ * CALLs nested too deeply, 131 SCREEN or WINDOW of no size, 132 TRACE trails beyond the run's
+ * memory limit (256 MB held by all procedures together), 133 out of memory.
+ *
+ * On the headless display every run has its own virtual time limit (PLXD_OPENHEADLESS).
  */
 typedef struct Int32List {
     int32_t* items;
@@ -517,8 +587,9 @@ typedef struct Int32List {
 
 /* Compiles the *lineCount script lines and runs the main program; the drawing settings are
  * reset first. lines[i] is line i + 1 (no line terminator); lengths[i] is its length in bytes,
- * or lengths may be NULL for NUL-terminated lines. Returns the run result (-3 for a NULL
- * argument or a negative count: nothing is run). */
+ * or lengths may be NULL for NUL-terminated lines; lines may be NULL when *lineCount is 0 and a
+ * NULL line is empty. Returns the run result (-3 for a NULL lineCount, a negative count, or
+ * NULL lines with a count above 0: nothing is run). */
 PLX_API int32_t PLXS_RUNSCRIPT(const char* const* lines, const int32_t* lengths,
                                const int32_t* lineCount, Int32List* errorCodes,
                                Int32List* errorLines);
@@ -527,7 +598,9 @@ PLX_API int32_t PLXS_RUNSCRIPT(const char* const* lines, const int32_t* lengths,
  * errors on the console and in "plxerror.txt" beside the script (any older report is deleted
  * first, whatever the result), a run-time error in one console line; after an error it prints
  * "Press Enter to continue." and waits for a line of standard input (or its end). Returns 0
- * when the run result was 0 or 255, otherwise the run result. */
+ * when the run result was 0 or 255, otherwise the run result; -3 for a NULL path, and for a
+ * path that names a directory, FIFO or device (a message on standard error; nothing is run and
+ * nothing written beside it). */
 PLX_API int32_t PLXS_RUNSCRIPTFILE(const char* path, Int32List* errorCodes, Int32List* errorLines);
 
 #endif /* PLEXIDA_H */

@@ -73,6 +73,10 @@ void displayPresentIfDirty();            // shows the framebuffer when it change
 const BackendOptions& displayOptions();  // the options in force
 void displaySetLastError(const std::string& error);  // keeps the first failure for the caller
 
+// Counts the headless time limit afresh from the virtual time now. Returns true unless the run
+// was ended by a close event (then the quit state stays).
+bool headlessRestartLimit();
+
 // Adds timed events (input-file format) to the headless run; `source` names them in errors.
 bool headlessFeedEvents(const std::string& text, const std::string& source, std::string& error);
 

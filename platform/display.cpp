@@ -315,6 +315,12 @@ void displayRequestQuit() {
     interrupted = false;  // the user's quit outlasts any interrupt
 }
 
+void displayStartRun() {
+    if (active != &headlessBackend) return;
+    // A quit state that only the time limit set belongs to the run that ran out of time.
+    if (headlessRestartLimit()) quit = false;
+}
+
 bool displayQuitRequested() { return quit; }
 
 void displaySetInterruptCheck(DisplayInterruptCheck check, void* user) {

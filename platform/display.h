@@ -16,6 +16,7 @@
 // presented. Nothing here is thread-safe: the program has one thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,7 +43,9 @@ struct BackendOptions {
 // Every call starts afresh: an open window is closed, the quit state and the frame count are
 // cleared. Without any call the first use of the display chooses as for default options.
 //
-// Input file: one event per line, "<ms> <event>", times in virtual milliseconds from the start;
+// Input file: a regular file of at most kMaxInputBytes (anything else is refused before it is
+// read); every malformed line is reported, one "file:line: problem" per line of `error`.
+// One event per line, "<ms> <event>", times in virtual milliseconds from the start;
 // blank lines and lines starting with '#' are ignored; events at equal times keep file order.
 //   <ms> key <k>           k: one character (a, A, 5, ...), #<code> for a byte (#176), or a name:
 //                          Enter Esc Tab Backspace Space Up Down Left Right PageUp PageDown Home
@@ -53,6 +56,7 @@ struct BackendOptions {
 //   <ms> up                every button released
 //   <ms> close             the window is closed (quit state)
 bool displayConfigure(const BackendOptions& options, std::string& error);
+constexpr size_t kMaxInputBytes = size_t{4} << 20;
 
 // Name of the backend in use: "sdl", "headless", or "" before any is chosen.
 const char* displayBackendName();
@@ -127,6 +131,11 @@ void displaySleep(int milliseconds);
 // computes still ends near its time limit. Runs that wait now and then keep their
 // deterministic clock.
 void displayYield();
+
+// Every script run begins here: on the headless backend the virtual time limit counts afresh
+// from now, and a quit state that an earlier run's time limit left is cleared (a close event
+// from the input stays). The limit belongs to a run, not to the process.
+void displayStartRun();
 
 // Set when the window was closed or the headless time limit passed: from then on every wait
 // returns at once and the interpreter ends each procedure at its next instruction.

@@ -13,11 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/files.h"
 #include "platform/input_event.h"
 
 namespace {
@@ -57,6 +56,8 @@ constexpr size_t kMaxPendingKeys = 256;
 struct HeadlessState {
     int64_t now = 0;            // virtual ms
     int64_t limit = 600000;     // virtual ms after which the run ends
+    int64_t allowed = 600000;   // the limit's length, counted from each run's start
+    bool closed = false;        // a close event came
     std::vector<TimedEvent> events;
     size_t nextEvent = 0;
     std::deque<std::pair<int, std::array<uint8_t, 2>>> keys;
@@ -124,10 +125,7 @@ bool parseButton(const std::string& token, int& buttons) {
 }
 
 // Parses one non-blank, non-comment line; returns "" or what is wrong with it.
-std::string parseLine(const std::string& line, TimedEvent& event) {
-    std::istringstream in(line);
-    std::vector<std::string> words;
-    for (std::string w; in >> w;) words.push_back(w);
+std::string parseLine(const std::vector<std::string>& words, TimedEvent& event) {
     long long time = 0;
     if (!parseInt(words[0], 0, 1000000000000LL, time))
         return "expected a time in milliseconds, found \"" + words[0] + "\"";
@@ -165,23 +163,65 @@ std::string parseLine(const std::string& line, TimedEvent& event) {
     return "";
 }
 
+// Words are separated by spaces and tabs only; any other control byte (a vertical tab, a form
+// feed, a NUL) makes the line malformed rather than being read as a separator or a key.
+std::string splitWords(const std::string& line, std::vector<std::string>& words) {
+    words.clear();
+    std::string word;
+    for (char c : line) {
+        auto b = static_cast<unsigned char>(c);
+        if (c == ' ' || c == '\t') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else if (b < 0x20 || b == 0x7F) {
+            char code[8];
+            std::snprintf(code, sizeof code, "0x%02X", unsigned(b));
+            return std::string("control character ") + code + " in the line";
+        } else {
+            word.push_back(c);
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return "";
+}
+
+// Parses every line; every malformed one is reported ("events.txt:3: ...", one per line, the
+// first kMaxReportedLines of them and then how many more).
 bool parseEvents(const std::string& text, const std::string& source, std::vector<TimedEvent>& out,
                  std::string& error) {
-    std::istringstream in(text);
-    int number = 0;
-    for (std::string line; std::getline(in, line);) {
+    constexpr int kMaxReportedLines = 20;
+    int number = 0, bad = 0;
+    std::string report;
+    std::vector<std::string> words;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line(text, start, end - start);
+        start = end + 1;
         ++number;
-        size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') continue;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string problem = splitWords(line, words);
         TimedEvent event{};
-        std::string problem = parseLine(line, event);
-        if (!problem.empty()) {
-            error = source + ":" + std::to_string(number) + ": " + problem;
-            return false;
+        if (problem.empty()) {
+            if (words.empty() || words[0][0] == '#') continue;
+            problem = parseLine(words, event);
         }
-        out.push_back(event);
+        if (problem.empty()) {
+            out.push_back(event);
+            continue;
+        }
+        if (++bad <= kMaxReportedLines) {
+            if (!report.empty()) report += '\n';
+            report += source + ":" + std::to_string(number) + ": " + problem;
+        }
     }
-    return true;
+    if (bad == 0) return true;
+    if (bad > kMaxReportedLines)
+        report += '\n' + source + ": " + std::to_string(bad - kMaxReportedLines) + " more malformed lines";
+    error = report;
+    out.clear();
+    return false;
 }
 
 void pushKey(const uint8_t key[2], int length) {
@@ -212,6 +252,7 @@ void apply(const TimedEvent& e) {
             state.buttons = 0;
             break;
         case EventKind::Close:
+            state.closed = true;
             displayRequestQuit();
             break;
     }
@@ -225,28 +266,19 @@ void advance(int64_t ms) {
     if (state.now > state.limit) displayRequestQuit();
 }
 
-bool readFile(const std::string& path, std::string& text, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the input file " + path;
-        return false;
-    }
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return true;
-}
-
 // ---- The backend's operations ----------------------------------------------------------------
 
 bool start(const BackendOptions& options, std::string& error) {
     state = HeadlessState{};
     double limit = options.maxTimeSeconds;
     if (!(limit >= 0)) limit = 0;
-    state.limit = int64_t(std::min(limit, 1e9) * 1000.0);
+    state.limit = state.allowed = int64_t(std::min(limit, 1e9) * 1000.0);
     if (options.inputFile.empty()) return true;
     std::string text;
-    if (!readFile(options.inputFile, text, error)) return false;
+    if (readRegularFile(options.inputFile, kMaxInputBytes, text, &error) != FileRead::Ok) {
+        error = "input file: " + error;
+        return false;
+    }
     return headlessFeedEvents(text, options.inputFile, error);
 }
 
@@ -293,6 +325,11 @@ double timer() { return double(state.now) / 1000.0; }
 void sleep(int milliseconds) { advance(std::max(milliseconds, 1)); }
 
 }  // namespace
+
+bool headlessRestartLimit() {
+    state.limit = state.now + state.allowed;
+    return !state.closed;
+}
 
 bool headlessFeedEvents(const std::string& text, const std::string& source, std::string& error) {
     std::vector<TimedEvent> parsed;

@@ -15,6 +15,7 @@
 #include "animation/input.h"
 #include "constructions/constructions.h"
 #include "drawing/draw.h"
+#include "drawing/raster.h"
 #include "platform/display.h"
 #include "runtime/machine.h"
 
@@ -257,17 +258,120 @@ void applyStep(Run& run, Frame& frame, StepEntry& step) {
                                           angleUnits(k.endAngle), mode, frame.pendingEvent);
 }
 
-// Stores the traced points at this pass's column and draws the whole trail so far. The trail
-// keeps the last kMaxTraceColumns positions; older ones are overwritten in turn.
-void drawTrails(Run& run, Frame& frame) {
-    int32_t column = (frame.pass - 1) % kMaxTraceColumns;
-    int32_t shown = std::min(frame.pass, kMaxTraceColumns);
-    for (size_t t = 0; t < frame.traced.size(); ++t) {
-        std::vector<Point>& trail = frame.traceStore[t];
-        if (trail.size() <= size_t(column)) trail.resize(size_t(column) + 1);
-        trail[size_t(column)] = run.point(frame.traced[t]);
-        for (int32_t c = 0; c < shown && size_t(c) < trail.size(); ++c) drawPointMark(run.page.image, trail[size_t(c)]);
+}  // namespace
+
+size_t TraceStore::chunksToGrow(size_t n) const {
+    size_t needed = (n + kChunkEntries - 1) / kChunkEntries;
+    return needed > chunks_.size() ? needed - chunks_.size() : 0;
+}
+
+void TraceStore::resize(size_t n) {
+    size_t needed = (n + kChunkEntries - 1) / kChunkEntries;
+    while (chunks_.size() < needed) chunks_.push_back(std::make_unique<Point[]>(kChunkEntries));
+    size_ = std::max(size_, n);
+}
+
+OwnedImage::~OwnedImage() { destroyImage(image); }
+
+namespace {
+
+// Takes `bytes` more into the run's account of held memory for this frame's trails; false
+// when that would pass kMaxHeldBytes.
+bool holdTrailBytes(Run& run, Frame& frame, int64_t bytes) {
+    if (bytes > kMaxHeldBytes - run.heldBytes) return false;
+    run.heldBytes += bytes;
+    frame.trailBytes += bytes;
+    return true;
+}
+
+void releaseTrailLayer(Run& run, Frame& frame) {
+    if (frame.trailLayer.image == nullptr) return;
+    int64_t bytes = int64_t(imageByteSize(imageWidth(frame.trailLayer.image), imageHeight(frame.trailLayer.image),
+                                          imageBytesPerPixel(frame.trailLayer.image)));
+    destroyImage(frame.trailLayer.image);
+    run.heldBytes -= bytes;
+    frame.trailBytes -= bytes;
+    frame.layerColumns = 0;
+}
+
+bool sameShape(const uint8_t* a, const uint8_t* b) {
+    return a != nullptr && b != nullptr && imageWidth(a) == imageWidth(b) && imageHeight(a) == imageHeight(b) &&
+           imageBytesPerPixel(a) == imageBytesPerPixel(b);
+}
+
+// Circles moved by STEP are drawn between the page's restore and the trails, under the dots.
+bool circlesMove(const Frame& frame) {
+    return std::any_of(frame.steps.begin(), frame.steps.end(), [](const StepEntry& s) { return s.objectKind == 3; });
+}
+
+// Step 2 of a pass: the page as the procedure found it. When the trail layer is the entry image
+// with every earlier dot on it, that layer is the page to start from, and this pass's dots are
+// all that is left to draw.
+void restoreForPass(Run& run, Frame& frame) {
+    frame.pageHasTrail = false;
+    uint8_t* page = run.page.image;
+    const uint8_t* layer = frame.trailLayer.image;
+    if (frame.layerOpaque && sameShape(layer, page) && frame.layerColumns + 1 == size_t(frame.pass)) {
+        std::copy(layer, layer + imageByteSize(imageWidth(page), imageHeight(page), imageBytesPerPixel(page)), page);
+        frame.pageHasTrail = true;
+        return;
     }
+    frame.entryImage.restore(page);
+}
+
+// Stores the traced points at this pass's column and shows the whole trail so far. The dots
+// drawn so far wait on a trail layer of the page's size, so that each pass draws only its own
+// positions and a frame costs the same however long the trail has grown:
+//  - when no circle moves, the layer is the entry image with the dots on it, and the page starts
+//    each pass from it (restoreForPass);
+//  - otherwise the layer holds only the dots, on the mask colour, and goes over the page (and
+//    the circles just drawn) in one transparent blit.
+// The layer is made afresh from the store when the page changed size or a Replay started the
+// passes again. False when the trail would take the run beyond its memory limit.
+bool drawTrails(Run& run, Frame& frame) {
+    size_t count = frame.traced.size();
+    if (count == 0) return true;
+    size_t column = size_t(frame.pass - 1);
+    size_t end = (column + 1) * count;
+    if (frame.traceStore.size() < end) {
+        size_t chunks = frame.traceStore.chunksToGrow(end);
+        if (!holdTrailBytes(run, frame, int64_t(chunks) * TraceStore::kChunkBytes)) return false;
+        frame.traceStore.resize(end);
+    }
+    for (size_t t = 0; t < count; ++t) frame.traceStore[column * count + t] = run.point(frame.traced[t]);
+
+    uint8_t* page = run.page.image;
+    if (page == nullptr) return true;
+    bool opaque = !circlesMove(frame) && sameShape(frame.entryImage.image(), page);
+    if (!sameShape(frame.trailLayer.image, page) || frame.layerOpaque != opaque || frame.layerColumns > column) {
+        releaseTrailLayer(run, frame);
+        int width = imageWidth(page), height = imageHeight(page), depth = imageBytesPerPixel(page);
+        int64_t bytes = int64_t(imageByteSize(width, height, depth));
+        if (!holdTrailBytes(run, frame, bytes)) return false;
+        frame.trailLayer.image = createImage(width, height, depth);
+        if (frame.trailLayer.image == nullptr) {
+            run.heldBytes -= bytes;
+            frame.trailBytes -= bytes;
+            return false;
+        }
+        if (opaque) frame.entryImage.restore(frame.trailLayer.image);
+        frame.layerOpaque = opaque;
+    }
+    uint8_t* layer = frame.trailLayer.image;
+    size_t firstNew = frame.layerColumns;
+    for (size_t c = firstNew; c <= column; ++c) {
+        for (size_t t = 0; t < count; ++t) drawPointMark(layer, frame.traceStore[c * count + t]);
+    }
+    frame.layerColumns = column + 1;
+    if (!opaque) {
+        blit(page, 0, 0, layer, BlitMode::Transparent);
+    } else if (frame.pageHasTrail && firstNew == column) {
+        for (size_t t = 0; t < count; ++t) drawPointMark(page, frame.traceStore[column * count + t]);
+    } else {
+        // Nothing but the entry image is on the page yet (no circle moved): the layer is the page.
+        std::copy(layer, layer + imageByteSize(imageWidth(page), imageHeight(page), imageBytesPerPixel(page)), page);
+    }
+    return true;
 }
 
 }  // namespace
@@ -318,9 +422,8 @@ void prepareAnimation(Run& run, Frame& frame) {
         default: break;
         }
     });
-    // The trace store grows with the passes (and never beyond kMaxTraceColumns positions), so a
-    // REPEAT count of two thousand million costs nothing up front.
-    frame.traceStore.assign(frame.traced.size(), {});
+    // The trace store grows with the passes, so a REPEAT count of two thousand million costs
+    // nothing up front; its memory counts toward the run's limit as it grows.
 }
 
 Flow interactionBetweenPasses(Run& run, Frame& frame) {
@@ -350,7 +453,7 @@ Flow animationBetweenPasses(Run& run, Frame& frame) {
         frame.pendingEvent = frame.pace == kFast ? waitForFrame(frame) : waitMs(settings.stepPause);
     }
     if (displayQuitRequested()) return Flow::finish(0);
-    frame.entryImage.restore(run.page.image);
+    restoreForPass(run, frame);
     int32_t action = takeBarAction(InputEvent::fromWord(frame.pendingEvent));
     if (action == kBarNone) frame.pendingEvent = 0;  // an event that is no bar action is used up here
     if (action == kBarStopResume) {
@@ -364,7 +467,7 @@ Flow animationBetweenPasses(Run& run, Frame& frame) {
     }
     if (action == kBarExit) return Flow::finish(0);
     for (StepEntry& step : frame.steps) applyStep(run, frame, step);
-    drawTrails(run, frame);
+    if (!drawTrails(run, frame)) return Flow::finish(runtimeErrorCode(frame.block, kRunErrTrailMemory));
     if (frame.pace != kFast) showPage(run.page);
     return Flow::next();
 }

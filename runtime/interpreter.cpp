@@ -15,6 +15,7 @@
 // machine. Once the window has been closed every invocation ends at its next instruction with
 // result 0.
 #include <algorithm>
+#include <new>
 
 #include "animation/input.h"
 #include "animation/menu.h"
@@ -255,7 +256,8 @@ Flow callInstruction(Run& run, Frame& frame, int32_t slot, const int32_t* f) {
     --run.depth;
 
     if (interactive) {
-        if (calleeKind == kKindAnimation && pace == kFast && frame.pace != kFast) {
+        // A finished ANIMATION stays up until the user goes on; END or an error goes up at once.
+        if (calleeKind == kKindAnimation && pace == kFast && frame.pace != kFast && result == 0) {
             int32_t action = haltUntilAction(frame);
             if (action == kBarReplay && result == 0) return Flow::replay();
         }
@@ -448,7 +450,9 @@ int32_t runPasses(Run& run, Frame& frame) {
 
 }  // namespace
 
-int32_t runProcedure(Run& run, int32_t procedureWord, int32_t callerRef) {
+namespace {
+
+int32_t runInvocation(Run& run, int32_t procedureWord, int32_t callerRef) {
     Frame frame;
     frame.block = procedureWord & 0xFFFF;
     frame.pace = frame.startPace = (procedureWord >> 16) & 3;
@@ -469,7 +473,23 @@ int32_t runProcedure(Run& run, int32_t procedureWord, int32_t callerRef) {
     if (frame.kind == kKindAnimation) prepareAnimation(run, frame);
     if (frame.kind == kKindConstruction) locateParameters(run, frame);
     copyStores(run, frame);
-    return runPasses(run, frame);
+    int32_t result = runPasses(run, frame);
+    run.heldBytes -= frame.trailBytes;
+    return result;
+}
+
+}  // namespace
+
+int32_t runProcedure(Run& run, int32_t procedureWord, int32_t callerRef) {
+    // Memory that runs out ends this procedure with a run-time error; its frame is released on
+    // the way out, so the caller goes on with what it held before the call.
+    int64_t held = run.heldBytes;
+    try {
+        return runInvocation(run, procedureWord, callerRef);
+    } catch (const std::bad_alloc&) {
+        run.heldBytes = held;
+        return runtimeErrorCode(procedureWord & 0xFFFF, kRunErrOutOfMemory);
+    }
 }
 
 // ---- [SECTION] Entry points ------------------------------------------------------------------
@@ -479,6 +499,8 @@ const char* runtimeErrorText(int32_t number) {
     case kRunErrMenuItemCount: return "Number of MENUITEMs differs from the MENU";
     case kRunErrCallsTooDeep: return "CALLs nested too deeply (more than 100 levels, or out of memory)";
     case kRunErrScreenSize: return "SCREEN or WINDOW size must be at least 1 x 1";
+    case kRunErrTrailMemory: return "TRACE trails need more memory than a run may hold (256 MB)";
+    case kRunErrOutOfMemory: return "Out of memory";
     default: return nullptr;
     }
 }

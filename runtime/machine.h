@@ -10,7 +10,9 @@
 // that is not the store's.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,36 @@ struct StepEntry {
     double growth = 0;       // circles: change of the radius per frame
 };
 
+// The positions of an ANIMATION's traced points, one column of (traced points) entries per pass:
+// entry column * traced + t. Kept in fixed chunks, so growing it never moves or copies what it
+// holds, and every byte it takes is known.
+class TraceStore {
+public:
+    static constexpr size_t kChunkEntries = 8192;
+    static constexpr int64_t kChunkBytes = int64_t(kChunkEntries * sizeof(Point));
+
+    size_t size() const { return size_; }
+    Point& operator[](size_t i) { return chunks_[i / kChunkEntries][i % kChunkEntries]; }
+    const Point& operator[](size_t i) const { return chunks_[i / kChunkEntries][i % kChunkEntries]; }
+    // Chunks needed beyond those held to hold n entries.
+    size_t chunksToGrow(size_t n) const;
+    // Grows to n entries (new entries zero); the chunks must have been accounted for.
+    void resize(size_t n);
+
+private:
+    std::vector<std::unique_ptr<Point[]>> chunks_;
+    size_t size_ = 0;
+};
+
+// An image the frame owns.
+struct OwnedImage {
+    uint8_t* image = nullptr;
+    OwnedImage() = default;
+    OwnedImage(const OwnedImage&) = delete;
+    OwnedImage& operator=(const OwnedImage&) = delete;
+    ~OwnedImage();
+};
+
 struct Frame {
     int32_t block = 0;
     int32_t kind = kKindMain;
@@ -117,10 +149,17 @@ struct Frame {
     int32_t grabMouseX = 0, grabMouseY = 0;
     double grabPointX = 0, grabPointY = 0;
 
-    // ANIMATION: step table, trace list and trace store (row per traced point, grown per pass).
+    // ANIMATION: step table, trace list and trace store (a column per pass, grown per pass). The
+    // trail layer holds the dots of the columns drawn so far on the mask colour, in the page's
+    // size and format; trailBytes (store and layer) is part of run.heldBytes.
     std::vector<StepEntry> steps;
     std::vector<int32_t> traced;
-    std::vector<std::vector<Point>> traceStore;
+    TraceStore traceStore;
+    OwnedImage trailLayer;
+    size_t layerColumns = 0;     // columns drawn on the trail layer
+    bool layerOpaque = false;    // the layer is the entry image with the dots (else dots on mask)
+    bool pageHasTrail = false;   // this pass's page started from the layer
+    int64_t trailBytes = 0;
     int32_t repeatCount = 1;
 };
 

@@ -13,6 +13,7 @@
 #include "drawing/export.h"
 #include "platform/display.h"
 #include "runtime/interpreter.h"
+#include "geometry/exported.h"
 
 namespace {
 
@@ -60,15 +61,26 @@ int32_t checkScript(const std::vector<std::string>& lines, std::vector<int32_t>&
 
 static int32_t runCompiled(const std::vector<std::string>& lines, std::vector<int32_t>& errorCodes,
                            std::vector<int32_t>& errorLines, bool closingLogo) {
-    RunContext context;
-    int32_t result = compileScript(lines, context, errorCodes, errorLines);
-    if (result != 0) return result;
-    createObjectStores(context);
-    // The main program at pace 0 with no page yet; the window opens at its first drawing.
-    result = runMainProgram(context);
-    displayTakeSnapshot();  // the screen as the lesson leaves it, before the closing logo
-    writeRunExports();      // and the figure on its page
-    if (closingLogo) showClosingLogo();
+    // Memory that runs out anywhere (the interpreter reports it for the procedure it was in)
+    // ends the run with a run-time error, never with an exception.
+    int32_t result = 0;
+    displayStartRun();
+    try {
+        RunContext context;
+        result = compileScript(lines, context, errorCodes, errorLines);
+        if (result != 0) return result;
+        createObjectStores(context);
+        // The main program at pace 0 with no page yet; the window opens at its first drawing.
+        result = runMainProgram(context);
+    } catch (const std::exception&) {
+        result = runtimeErrorCode(0, kRunErrOutOfMemory);
+    }
+    try {
+        displayTakeSnapshot();  // the screen as the lesson leaves it, before the closing logo
+        writeRunExports();      // and the figure on its page
+        if (closingLogo) showClosingLogo();
+    } catch (const std::exception&) {
+    }
     return result;
 }
 
@@ -105,6 +117,7 @@ PLX_API int32_t PLXS_RUNSCRIPT(const char* const* lines, const int32_t* lengths,
     if (lineCount == nullptr || *lineCount < 0 || (*lineCount > 0 && lines == nullptr)) {
         return kBadArguments;
     }
+    PLX_GUARD_BEGIN
     std::vector<std::string> script;
     script.reserve(size_t(*lineCount));
     for (int32_t i = 0; i < *lineCount; ++i) {
@@ -120,4 +133,5 @@ PLX_API int32_t PLXS_RUNSCRIPT(const char* const* lines, const int32_t* lengths,
         vectorToList(errors, errorLines);
     }
     return result;
+    PLX_GUARD_END(runtimeErrorCode(0, kRunErrOutOfMemory))
 }

@@ -121,12 +121,45 @@ static void crossings(void)
     CHECK(PLX_ISBETWEEN(&b, &u, &b) == -65536);
 }
 
+/* Drawing from C with the header alone: a headless screen, text in a built-in font, the pauses,
+ * NULL arguments refused, and a script run after a menu that waited out its time limit. */
+static void drawing(void)
+{
+    int32_t width = 160, height = 120, family = 0, size = 16, x = 4, y = 4;
+    double seconds = 5;
+    uint32_t ink = 0xFFFFFF, back = 0xFF00FF;
+    Font font = {0};
+    const uint8_t* screen;
+    int32_t i, lit = 0, count = 2, lineCount = 2, step = 0, tool = 0, frame = 0;
+    const char* items[2] = {"one", "two"};
+    const char* script[2] = {"POINT A, 10, 20", "END"};
+
+    CHECK(PLXD_OPENHEADLESS(&width, &height, &seconds) == 0);
+    CHECK(PLXD_BUILTINFONT(&family, &size, &font) == 0 && font.offsetCount == 256);
+    CHECK(PLXD_PRINT(NULL, "Plexida", &font, &x, &y, &ink, &back) == 0);
+    screen = PLXD_SCREEN();
+    CHECK(screen != NULL);
+    for (i = 4; screen != NULL && i < 4 + width * height * 2; ++i)
+        lit |= screen[i];
+    CHECK(lit != 0);
+    CHECK(PLXD_PRINT(NULL, "Plexida", NULL, &x, &y, &ink, &back) == -3);
+    CHECK(PLXD_FREEFONT(&font) == 0 && font.glyphData == NULL);
+
+    CHECK(PLXD_SETPAUSES(&x, &x, &x) == 0 && PLXD_GETPAUSES(&step, &tool, &frame) == 0);
+    CHECK(step == 4 && tool == 4 && frame == 4);
+
+    CHECK(PLXS_MENU(items, &count) == -1); /* nobody chose in 5 seconds */
+    CHECK(PLXS_RUNSCRIPT(script, NULL, &lineCount, NULL, NULL) == 255);
+    CHECK(PLXD_CLOSEDISPLAY() == 0 && PLXD_SCREEN() == NULL);
+}
+
 int main(void)
 {
     layout();
     lines();
     crossings();
+    drawing();
     if (failures == 0)
-        printf("all geometry checks passed\n");
+        printf("all C interface checks passed\n");
     return failures == 0 ? 0 : 1;
 }

@@ -40,8 +40,16 @@ class LineEquation(ctypes.Structure):
                 ("colour", ctypes.c_uint32), ("width", ctypes.c_int16), ("style", ctypes.c_int16)]
 
 
+class Font(ctypes.Structure):
+    _fields_ = [("glyphData", ctypes.POINTER(ctypes.c_uint8)), ("glyphDataSize", ctypes.c_int32),
+                ("offsets", ctypes.POINTER(ctypes.c_int32)), ("offsetCount", ctypes.c_int32)]
+
+
 P = ctypes.POINTER
 D = ctypes.c_double
+I = ctypes.c_int32
+U = ctypes.c_uint32
+TARGET = P(P(ctypes.c_uint8))
 SIGNATURES = {
     "PLX_MAKELINE": (Line, [P(Point), P(Point)]),
     "PLX_MAKELINEPOLAR": (Line, [P(Point), P(D)]),
@@ -68,6 +76,17 @@ SIGNATURES = {
     "PLX_SETSMALLERANGLE": (ctypes.c_int32, [P(Line), P(Line)]),
     "PLX_ISBETWEEN": (ctypes.c_int32, [P(Point), P(Point), P(Point)]),
     "PLX_LINEISBETWEEN": (ctypes.c_int32, [P(Line), P(Point), P(Point)]),
+    # What a caller needs to draw without the program: a headless screen, fonts, pauses.
+    "PLXD_OPENHEADLESS": (I, [P(I), P(I), P(D)]),
+    "PLXD_CLOSEDISPLAY": (I, []),
+    "PLXD_SCREEN": (P(ctypes.c_uint8), []),
+    "PLXD_BUILTINFONT": (I, [P(I), P(I), P(Font)]),
+    "PLXD_FREEFONT": (I, [P(Font)]),
+    "PLXD_STRINGW": (I, [ctypes.c_char_p, P(Font)]),
+    "PLXD_PRINT": (I, [TARGET, ctypes.c_char_p, P(Font), P(I), P(I), P(U), P(U)]),
+    "PLXD_SETPAUSES": (I, [P(I), P(I), P(I)]),
+    "PLXD_GETPAUSES": (I, [P(I), P(I), P(I)]),
+    "PLXD_LINEP": (I, [TARGET, P(Point), P(Point), P(Line)]),
 }
 
 
@@ -207,6 +226,53 @@ class GeometryThroughCtypes(unittest.TestCase):
         self.assertAlmostEqual(arc.endAngle, PI / 4, places=12)
         same = self.lib.PLX_ADVANCETOPOINT(ref(p), ref(p), ref(D(3)))
         self.assertEqual(same.x, UNDEFINED)
+
+
+class Drawing(unittest.TestCase):
+    """Text in a built-in font and a segment on the headless screen, the screen read back."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.lib = load()
+
+    def setUp(self):
+        self.assertEqual(self.lib.PLXD_OPENHEADLESS(ref(I(200)), ref(I(100)), ref(D(10))), 0)
+
+    def tearDown(self):
+        self.assertEqual(self.lib.PLXD_CLOSEDISPLAY(), 0)
+        self.assertFalse(self.lib.PLXD_SCREEN())
+
+    def screen_pixels(self):
+        screen = self.lib.PLXD_SCREEN()
+        return [screen[4 + i] for i in range(200 * 100 * 2)]
+
+    def test_text_in_a_built_in_font_on_the_screen(self):
+        font = Font()
+        self.assertEqual(self.lib.PLXD_BUILTINFONT(ref(I(0)), ref(I(16)), ref(font)), 0)
+        self.assertEqual(font.offsetCount, 256)
+        width = self.lib.PLXD_STRINGW(b"Hello", ref(font))
+        self.assertGreater(width, 10)
+        self.assertEqual(self.lib.PLXD_PRINT(None, b"Hello", ref(font), ref(I(5)), ref(I(5)),
+                                             ref(U(0xFFFFFF)), ref(U(0xFF00FF))), 0)
+        self.assertTrue(any(self.screen_pixels()))
+        self.assertEqual(self.lib.PLXD_FREEFONT(ref(font)), 0)
+        self.assertEqual(font.offsetCount, 0)
+        self.assertEqual(self.lib.PLXD_STRINGW(b"Hello", None), -3)
+
+    def test_null_arguments_are_refused(self):
+        a, b, pen = pt(10, 10), pt(100, 50), ln(0, 0, 1, 0, 0xFFFFFF)
+        self.assertEqual(self.lib.PLXD_LINEP(None, ref(a), ref(b), None), -3)
+        self.assertFalse(any(self.screen_pixels()))
+        self.assertEqual(self.lib.PLXD_LINEP(None, ref(a), ref(b), ref(pen)), 0)
+        self.assertTrue(any(self.screen_pixels()))
+        self.assertEqual(self.lib.PLX_SOLVEEQUATION2(ref(D(1)), None, ref(D(1)), None, None), -3)
+        self.assertEqual(self.lib.PLX_MAKELINE(None, ref(a)).x, UNDEFINED)
+
+    def test_pauses(self):
+        self.assertEqual(self.lib.PLXD_SETPAUSES(ref(I(100)), ref(I(-1)), ref(I(20))), 0)
+        step, tool, frame = I(), I(), I()
+        self.assertEqual(self.lib.PLXD_GETPAUSES(ref(step), ref(tool), ref(frame)), 0)
+        self.assertEqual((step.value, frame.value), (100, 20))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,7 @@
 // text_test.cpp - PLX_INIT, the built-in fonts, font files, and drawing, measuring and
 // wrapping text.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -226,6 +228,13 @@ TEST(LoadFont, BadFilesGiveAnEmptyFont) {
     EXPECT_EQ(font.offsetCount, 0);
     EXPECT_NE(PLXD_LOADFONT(nullptr, &font), 0);
     EXPECT_NE(PLXD_LOADFONT(PLX_SOURCE_DIR, &font), 0);  // a directory
+    // A FIFO without a writer or an endless device fails at once instead of blocking.
+    std::string fifo = writeTemp("font_fifo", {}) + ".fifo";
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_NE(PLXD_LOADFONT(fifo.c_str(), &font), 0);
+    std::remove(fifo.c_str());
+    EXPECT_NE(PLXD_LOADFONT("/dev/zero", &font), 0);
     // Bytes beyond the glyph data are ignored.
     Bytes longer = good;
     longer.insert(longer.end(), 50, 0xEE);
@@ -301,7 +310,7 @@ TEST(Text, PrintMovesThePenByEachGlyphsWidth) {
     EXPECT_EQ(stringWidth("axb", f.font), 8);
     EXPECT_EQ(PLXD_STRINGW("", &f.font), 0);
     EXPECT_EQ(PLXD_STRINGW(nullptr, &f.font), 0);
-    EXPECT_EQ(PLXD_STRINGW("ab", nullptr), 0);
+    EXPECT_EQ(PLXD_STRINGW("ab", nullptr), -3) << "no font: a bad argument";
 
     TestImage img(12, 4);
     printText(img, "", f.font, 0, 0, 0x000001, kMaskColour);

@@ -218,7 +218,7 @@ TEST(Hostile, LabelsFarAwayAndOfAnyLength) {
     std::string longText(100000, 'x');
     placement = 0;
     EXPECT_EQ(PLXD_MARKPOINT(c.target(), &p, longText.c_str(), &font, &placement), 0);
-    EXPECT_EQ(PLXD_MARKPOINT(c.target(), &p, "x", nullptr, &placement), 0);
+    EXPECT_EQ(PLXD_MARKPOINT(c.target(), &p, "x", nullptr, &placement), -3) << "no font: a bad argument";
 }
 
 }  // namespace

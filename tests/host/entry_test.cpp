@@ -1,5 +1,8 @@
 // The program as a whole: exit statuses, --check and --dump on real scripts, the chooser's
 // cancel and failure, and the real plexida binary with no standard input.
+#include <sys/resource.h>
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "host/host.h"
@@ -123,6 +126,72 @@ TEST_F(Entry, UnusableDisplayOptionsEndWithStatus2) {
                        console.console),
               kUsageStatus);
     EXPECT_NE(console.err.str().find("plexida: "), std::string::npos);
+}
+
+// A directory, a FIFO nobody writes to, a device: refused at once with status 2, before the
+// display starts, and nothing is written beside them.
+TEST_F(Entry, ScriptPathsThatAreNoRegularFileAreRefused) {
+    fs::path fifo = dir / "pipe.plx";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directory(dir / "folder.plx");
+    const struct {
+        std::string path, kind;
+    } cases[] = {
+        {fifo.string(), "a FIFO"},
+        {(dir / "folder.plx").string(), "a directory"},
+        {"/dev/null", "a device"},
+    };
+    for (const auto& c : cases) {
+        for (const char* mode : {"--headless", "--check", "--dump"}) {
+            FakeConsole console;
+            EXPECT_EQ(hostMain({mode, c.path}, console.console), kUsageStatus) << c.path << mode;
+            EXPECT_EQ(console.err.str(), "plexida: " + c.path + " is " + c.kind + ", not a script file\n");
+            EXPECT_EQ(console.out.str(), "");
+        }
+    }
+    EXPECT_FALSE(fs::exists(report()));
+    EXPECT_FALSE(fs::exists(dir / "folder.plx" / "plxerror.txt"));
+
+    // The real program on the FIFO ends at once instead of waiting for a writer.
+    ProgramRun run = runProgram({"--headless", fifo.string()}, dir.path());
+    EXPECT_EQ(run.status, kUsageStatus) << run.err;
+}
+
+// Memory that runs out during a run ends it with a run-time error and a clean exit, never with
+// "terminate called ...": the real program under an address-space limit, growing a long trail.
+TEST_F(Entry, MemoryRunningOutIsARunTimeError) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#else
+    std::string text = "POINT P, -50, -50\nCALL grow\nEND\nANIMATION grow\n";
+    for (int i = 0; i < 1000; ++i) text += "TRACE P, P, P, P, P, P, P, P, P, P, P, P, P, P\n";
+    text += "REPEAT 100000\n";
+    std::string path = script("grow.plx", text);
+    std::string program = std::string(PLX_BINARY_DIR) + "/plexida";
+    fs::path out = dir / "out.txt", err = dir / "err.txt";
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = rlim_t{200} << 20;
+        setrlimit(RLIMIT_AS, &limit);
+        int in = open("/dev/null", O_RDONLY);
+        int o = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int e = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(in, 0);
+        dup2(o, 1);
+        dup2(e, 2);
+        execl(program.c_str(), program.c_str(), "--headless", path.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    std::string console = readFile(out).value_or("");
+    ASSERT_TRUE(WIFEXITED(status)) << readFile(err).value_or("");
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(console, "Runtime Error in Proc.1: Out of memory\nPress Enter to continue.\n")
+        << readFile(err).value_or("");
+#endif
 }
 
 TEST_F(Entry, NoScriptAsksOnTheConsoleWhenHeadless) {

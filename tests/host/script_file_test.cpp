@@ -2,6 +2,8 @@
 // bytes, the console text, the wait for Enter. The run itself is replaced by a runner that
 // returns a chosen result, so every kind of outcome can be shown; the message texts are the
 // compiler's own.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include "host/host.h"
@@ -108,6 +110,31 @@ TEST(ReadScriptLines, UnreadableOrOversizedFilesReadAsEmpty) {
     EXPECT_EQ(console.err.str(), "plexida: " + (dir / "big.plx").string() +
                                      " is too large (more than 64 MB or 4194304 lines) and is "
                                      "read as an empty script\n");
+}
+
+// PLXS_RUNSCRIPTFILE's body on a path that names no regular file: nothing runs, no report.
+TEST(ReadScriptLines, NonRegularFilesAreRefusedWithoutRunning) {
+    ScratchDir dir;
+    fs::path fifo = dir / "pipe.plx";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo.string(), dir.path().string(), std::string("/dev/zero")}) {
+        std::vector<std::string> read{"old"};
+        EXPECT_EQ(readScript(path, read), FileRead::NotRegular) << path;
+        EXPECT_TRUE(read.empty());
+        FakeConsole console;
+        std::vector<int32_t> codes(1), lines(1);
+        bool ran = false;
+        ScriptRunner runner = [&ran](const std::vector<std::string>&, std::vector<int32_t>&,
+                                     std::vector<int32_t>&) {
+            ran = true;
+            return -1;
+        };
+        EXPECT_EQ(runScriptFile(path, codes, lines, console.console, runner), kNotAScript) << path;
+        EXPECT_FALSE(ran) << path;
+        EXPECT_NE(console.err.str().find(path + " is a"), std::string::npos) << console.err.str();
+        EXPECT_EQ(console.out.str(), "") << "no report and no wait for Enter";
+    }
+    EXPECT_FALSE(fs::exists(dir / "plxerror.txt"));
 }
 
 TEST(ReadScriptLines, MixedLineEndsOverManyChunks) {

@@ -1,4 +1,6 @@
 // The headless display: timed input, the virtual clock and its limit, frames and PNG files.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -55,7 +57,7 @@ Mouse readMouse() {
 
 TEST(HeadlessInput, MalformedLinesAreReportedWithTheirLineNumber) {
     struct Case {
-        const char* line;
+        std::string line;
         const char* message;
     };
     const Case cases[] = {
@@ -71,6 +73,10 @@ TEST(HeadlessInput, MalformedLinesAreReportedWithTheirLineNumber) {
         {"10 move 1 2 3", "events.txt:2: \"move\" takes x and y"},
         {"10 up now", "events.txt:2: \"up\" takes nothing"},
         {"10 jump", "events.txt:2: unknown event \"jump\""},
+        {"\v", "events.txt:2: control character 0x0B in the line"},
+        {"10 key\fa", "events.txt:2: control character 0x0C in the line"},
+        {"10\vkey a", "events.txt:2: control character 0x0B"},
+        {std::string("10 key a\0", 9), "events.txt:2: control character 0x00"},
     };
     fs::path file = freshDir("malformed") / "events.txt";
     for (const Case& c : cases) {
@@ -89,6 +95,60 @@ TEST(HeadlessInput, MalformedLinesAreReportedWithTheirLineNumber) {
     std::string error;
     EXPECT_FALSE(displayConfigure(missing, error));
     EXPECT_NE(error.find("none.txt"), std::string::npos);
+}
+
+TEST(HeadlessInput, EveryMalformedLineIsReported) {
+    fs::path file = freshDir("every-malformed") / "events.txt";
+    std::ofstream(file) << "0 key a\n\v\n# fine\n5 jump\n\n10 key \f\n20 up\n";
+    BackendOptions options;
+    options.headless = true;
+    options.inputFile = file.string();
+    std::string error;
+    EXPECT_FALSE(displayConfigure(options, error));
+    const std::string f = file.string();
+    EXPECT_EQ(error, f + ":2: control character 0x0B in the line\n" + f +
+                         ":4: unknown event \"jump\" (key, down, move, up or close)\n" + f +
+                         ":6: control character 0x0C in the line");
+
+    std::string many;
+    for (int i = 0; i < 30; ++i) many += "x\n";
+    std::ofstream(file) << many;
+    EXPECT_FALSE(displayConfigure(options, error));
+    EXPECT_NE(error.find(f + ":20: "), std::string::npos);
+    EXPECT_EQ(error.find(f + ":21: "), std::string::npos);
+    EXPECT_NE(error.find(f + ": 10 more malformed lines"), std::string::npos) << error;
+}
+
+// A huge or endless input file is refused after reading no more than the limit; what is not a
+// regular file is refused before it is read, so a FIFO without a writer cannot hang the start.
+TEST(HeadlessInput, OversizedAndNonRegularInputFilesAreRefused) {
+    fs::path dir = freshDir("input-limits");
+    std::string line = "0 key a\n";
+    std::string fits;
+    while (fits.size() + line.size() <= kMaxInputBytes) fits += line;
+    std::ofstream(dir / "fits.txt") << fits;
+    std::ofstream(dir / "big.txt") << fits << std::string(kMaxInputBytes + 1 - fits.size(), '#');
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const struct {
+        fs::path path;
+        const char* message;  // "" when accepted
+    } cases[] = {
+        {dir / "fits.txt", ""},
+        {dir / "big.txt", " is larger than 4 MB"},
+        {"/dev/zero", " is a device, not a regular file"},
+        {dir / "fifo", " is a FIFO, not a regular file"},
+        {dir, " is a directory, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        BackendOptions options;
+        options.headless = true;
+        options.inputFile = c.path.string();
+        std::string error;
+        EXPECT_EQ(displayConfigure(options, error), *c.message == '\0') << c.path;
+        if (*c.message != '\0') {
+            EXPECT_EQ(error, "input file: " + c.path.string() + c.message);
+        }
+    }
 }
 
 TEST(HeadlessInput, KeysArriveInOrderAtTheirTimes) {

@@ -1,0 +1,2 @@
+POINT A, 1, 2
+END
