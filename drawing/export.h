@@ -1,8 +1,9 @@
 // export.h - the page's figure written as SVG, PDF or PNG (--export).
 //
-// The figure (figure.h) is drawn with cairo, in a module of its own (export_module.h): SVG and PDF as vectors with real text in DejaVu
-// Sans (the outline face the bitmap fonts were made from), PNG antialiased at a whole-number
-// scale. One page pixel is one SVG pixel, 0.75 PDF point (96 pixels to the inch) and `scale`
+// The figure (figure.h) is drawn as shapes (figure_paint.h) in a module of its own
+// (export_module.h): SVG and PDF written as text by writers of our own, as vectors with real
+// text in DejaVu Sans (the outline face the bitmap fonts were made from; embedded in the PDF),
+// PNG antialiased with cairo at a whole-number scale. One page pixel is one SVG pixel, 0.75 PDF point (96 pixels to the inch) and `scale`
 // PNG pixels. Colours, pen widths, dash styles, point shapes, fill opacity and text positions
 // follow the raster page. Every file is written under a temporary name beside the target and
 // renamed when complete, so a failed write leaves no partial file under the requested name.

@@ -5,6 +5,7 @@
 
 #include "canvas.h"
 #include "drawing/figure.h"
+#include "drawing/figure_paint.h"
 #include "drawing/text.h"
 
 namespace {
@@ -138,6 +139,24 @@ TEST_F(FigureTest, FarShapesAreCutOrLeftOut) {
     k.width = 1;
     drawCircleStroke(page.image, k);
     EXPECT_EQ(currentFigure().size(), 2u);
+}
+
+TEST(FigureNumbers, WrittenShortWithoutExponentOrNegativeZero) {
+    struct Case {
+        double v;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 2, "0"},         {12.5, 2, "12.5"},    {-0.004, 2, "0"},    {-0.005, 2, "-0.01"},
+        {639.499, 2, "639.5"}, {1e7, 2, "10000000"}, {0.1 + 0.2, 3, "0.3"}, {2.25, 1, "2.3"},
+        {-1234.5678, 4, "-1234.5678"}, {1e300, 0, "1000000000000"},
+    };
+    for (const Case& c : cases) {
+        std::string out = "x";
+        appendNumber(out, c.v, c.decimals);
+        EXPECT_EQ(out, std::string("x") + c.text) << c.v;
+    }
 }
 
 }  // namespace

@@ -43,14 +43,11 @@ struct Lesson {
 };
 
 // The examples and one small lesson per kind of object. Figures measured when this was written
-// (raster share / vector share): circumcircle 0.9992 / 1.0000, drag-triangle 0.9998 / 1.0000,
-// incircle 0.9993 / 0.9980, locus 1.0000 / 1.0000, parallels 1.0000 / 0.9992,
+// (raster share / vector share): circumcircle 0.9992 / 1.0000, drag-triangle 0.9996 / 1.0000,
+// incircle 0.9993 / 0.9980, locus 1.0000 / 1.0000, parallels 1.0000 / 0.9985,
 // perpendicular-bisector 0.9996 / 1.0000, tangents 1.0000 / 0.9993, thales 0.9997 / 0.9996,
-// triangle-centres 0.9934 / 0.9850, points 1.0000 / 1.0000, lines 0.9995 / 0.9996,
+// triangle-centres 0.9937 / 0.9999, points 1.0000 / 1.0000, lines 0.9995 / 0.9996,
 // circles 0.9988 / 1.0000, fills 0.9998 / 1.0000, states 1.0000 / 1.0000.
-// In triangle-centres (an isosceles triangle) a median lies on an angle bisector drawn before
-// it in another colour; the raster's later line replaces the earlier one's pixels, while the
-// antialiased edges of the vector's later line let the earlier colour show through.
 const Lesson kLessons[] = {
     {"examples/circumcircle.plx", 0.99},
     {"examples/drag-triangle.plx", 0.99},
@@ -60,7 +57,7 @@ const Lesson kLessons[] = {
     {"examples/perpendicular-bisector.plx", 0.99},
     {"examples/tangents.plx", 0.99},
     {"examples/thales.plx", 0.99},
-    {"examples/triangle-centres.plx", 0.98},
+    {"examples/triangle-centres.plx", 0.99},
     {"tests/host/figures/points.plx", 0.99},
     {"tests/host/figures/lines.plx", 0.99},
     {"tests/host/figures/circles.plx", 0.99},
