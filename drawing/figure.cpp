@@ -35,19 +35,45 @@ bool nearPage(double x, double y) { return std::fabs(x) < kFar && std::fabs(y) <
 
 }  // namespace
 
-void FigureView::append(FigureItem&& item) {
-    if (!items_) {
-        items_ = std::make_shared<std::vector<FigureItem>>();
-    } else if (items_->size() != size_) {
+FigureView::List& FigureView::own() {
+    if (!list_) {
+        list_ = std::make_shared<List>();
+        list_->items.reserve(64);
+    } else if (list_->items.size() != size_) {
         // Another view went on past ours: ours continues in a list of its own.
-        items_ = std::make_shared<std::vector<FigureItem>>(items_->begin(), items_->begin() + long(size_));
+        auto mine = std::make_shared<List>();
+        mine->items.reserve(size_ + 64);
+        mine->items.assign(list_->items.begin(), list_->items.begin() + long(size_));
+        mine->texts = list_->texts;
+        mine->copies = list_->copies;
+        list_ = std::move(mine);
     }
-    items_->push_back(std::move(item));
+    return *list_;
+}
+
+void FigureView::append(const FigureItem& item) {
+    own().items.push_back(item);
+    ++size_;
+}
+
+void FigureView::appendText(FigureItem item, std::string_view text) {
+    List& list = own();
+    item.ref = uint32_t(list.texts.size());
+    list.texts.emplace_back(text);
+    list.items.push_back(item);
+    ++size_;
+}
+
+void FigureView::appendCopy(FigureItem item, const FigureView& copy) {
+    List& list = own();
+    item.ref = uint32_t(list.copies.size());
+    list.copies.push_back(std::make_shared<const FigureView>(copy));
+    list.items.push_back(item);
     ++size_;
 }
 
 void FigureView::clear() {
-    items_.reset();
+    list_.reset();
     size_ = 0;
 }
 
@@ -67,7 +93,7 @@ void figurePaper(const uint8_t* image, uint32_t colour) {
     FigureItem item;
     item.kind = FigureKind::Paper;
     item.colour = colour & 0xFFFFFF;
-    r.figure.append(std::move(item));
+    r.figure.append(item);
 }
 
 void figureForget(const uint8_t* image) {
@@ -94,8 +120,7 @@ void figureAddCopy(const uint8_t* image, const FigureView& view, int width, int 
     item.kind = FigureKind::Copy;
     item.v[0] = width;
     item.v[1] = height;
-    item.copy = std::make_shared<const FigureView>(view);
-    r.figure.append(std::move(item));
+    r.figure.appendCopy(item, view);
 }
 
 const FigureView& currentFigure() { return recorder().figure; }
@@ -128,7 +153,7 @@ void recordSegment(double x1, double y1, double x2, double y2, uint32_t colour, 
     item.v[1] = y1;
     item.v[2] = x2;
     item.v[3] = y2;
-    r.figure.append(std::move(item));
+    r.figure.append(item);
 }
 
 // An arc or a sector: centre, radius and the two angles of its sweep.
@@ -161,7 +186,7 @@ void recordArc(double cx, double cy, double rad, double start, double end, bool 
     if (rad > farthest + reach || rad < nearest - reach) return;
     FigureItem item = roundItem(FigureKind::Arc, colour, cx, cy, rad, start, end, whole);
     item.width = int16_t(std::min(width, 32767));
-    r.figure.append(std::move(item));
+    r.figure.append(item);
 }
 
 void recordMark(const Point& p) {
@@ -173,7 +198,7 @@ void recordMark(const Point& p) {
     item.v[0] = p.x;
     item.v[1] = p.y;
     item.v[2] = p.width;
-    recorder().figure.append(std::move(item));
+    recorder().figure.append(item);
 }
 
 void recordText(std::string_view text, const Font& font, int x, int y, uint32_t ink, uint32_t back) {
@@ -199,8 +224,7 @@ void recordText(std::string_view text, const Font& font, int x, int y, uint32_t 
     item.greek = greek;
     item.v[0] = x;
     item.v[1] = y;
-    item.text.assign(text);
-    recorder().figure.append(std::move(item));
+    recorder().figure.appendText(item, text);
 }
 
 void recordPolygon(const double* xs, const double* ys, int count, uint32_t colour, int opacity) {
@@ -215,7 +239,7 @@ void recordPolygon(const double* xs, const double* ys, int count, uint32_t colou
         item.v[2 * i] = xs[i];
         item.v[2 * i + 1] = ys[i];
     }
-    recorder().figure.append(std::move(item));
+    recorder().figure.append(item);
 }
 
 void recordSector(double cx, double cy, double rad, double start, double end, bool whole,
@@ -224,5 +248,5 @@ void recordSector(double cx, double cy, double rad, double start, double end, bo
         return;
     FigureItem item = roundItem(FigureKind::Sector, colour, cx, cy, rad, start, end, whole);
     item.extra = uint32_t(std::min(opacity, 255));
-    recorder().figure.append(std::move(item));
+    recorder().figure.append(item);
 }

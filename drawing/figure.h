@@ -34,8 +34,6 @@ enum class FigureKind : uint8_t {
     Copy,     // a saved figure shown inside the rectangle (0, 0) - (v0, v1) (exclusive)
 };
 
-class FigureView;
-
 struct FigureItem {
     FigureKind kind = FigureKind::Paper;
     bool whole = false;
@@ -45,23 +43,40 @@ struct FigureItem {
     int16_t width = 1;        // Segment and Arc pen width; Mark shape; Text font size
     uint32_t colour = 0;
     uint32_t extra = 0;       // Polygon/Sector opacity 0..255; Text back colour
+    uint32_t ref = 0;         // Text: its text, Copy: its figure (FigureView::textOf, copyOf)
     double v[8] = {};
-    std::string text;                      // Text
-    std::shared_ptr<const FigureView> copy;  // Copy
 };
 
-// A figure, or a view of one taken earlier: the first size() items of a shared list.
+// A figure, or a view of one taken earlier: the first size() items of a shared list. The
+// items are plain numbers; texts and copied figures are kept beside them.
 class FigureView {
 public:
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    const FigureItem& operator[](size_t i) const { return (*items_)[i]; }
-    void append(FigureItem&& item);
+    const FigureItem& operator[](size_t i) const { return list_->items[i]; }
+    std::string_view textOf(const FigureItem& item) const {
+        if (!list_ || item.kind != FigureKind::Text || item.ref >= list_->texts.size()) return {};
+        return list_->texts[item.ref];
+    }
+    const FigureView* copyOf(const FigureItem& item) const {
+        if (!list_ || item.kind != FigureKind::Copy || item.ref >= list_->copies.size()) return nullptr;
+        return list_->copies[item.ref].get();
+    }
+    void append(const FigureItem& item);
+    void appendText(FigureItem item, std::string_view text);
+    void appendCopy(FigureItem item, const FigureView& copy);
     void clear();
 
 private:
-    std::shared_ptr<std::vector<FigureItem>> items_;
+    struct List {
+        std::vector<FigureItem> items;
+        std::vector<std::string> texts;
+        std::vector<std::shared_ptr<const FigureView>> copies;
+    };
+    std::shared_ptr<List> list_;
     size_t size_ = 0;
+
+    List& own();
 };
 
 // ---- The page and its figure -------------------------------------------------------------------

@@ -212,7 +212,7 @@ public:
                 }
                 continue;
             }
-            item(it, depth, clipW, clipH);
+            item(figure, it, depth, clipW, clipH);
         }
     }
 
@@ -222,7 +222,7 @@ private:
     FigurePath path_;
     FigurePen pen_;
 
-    void item(const FigureItem& it, int depth, double clipW, double clipH) {
+    void item(const FigureView& figure, const FigureItem& it, int depth, double clipW, double clipH) {
         switch (it.kind) {
         case FigureKind::Paper:
             path_.clear();
@@ -232,15 +232,18 @@ private:
         case FigureKind::Segment: segment(it); break;
         case FigureKind::Arc: arc(it); break;
         case FigureKind::Mark: mark(it); break;
-        case FigureKind::Text: text(it); break;
+        case FigureKind::Text: text(it, figure.textOf(it)); break;
         case FigureKind::Polygon: polygon(it); break;
         case FigureKind::Sector: sector(it); break;
         case FigureKind::Copy:
-            if (depth >= kMaxCopyDepth || !it.copy) break;
+        {
+            const FigureView* copy = figure.copyOf(it);
+            if (depth >= kMaxCopyDepth || !copy) break;
             t_.beginClip(-0.5, -0.5, it.v[0], it.v[1]);
-            figure(*it.copy, depth + 1, it.v[0], it.v[1]);
+            this->figure(*copy, depth + 1, it.v[0], it.v[1]);
             t_.endClip();
             break;
+        }
         }
     }
 
@@ -376,7 +379,7 @@ private:
         t_.stroke(path_, pen_);
     }
 
-    void text(const FigureItem& it) {
+    void text(const FigureItem& it, std::string_view text) {
         const int size = it.width;
         const int ppem = int(std::lround(size / 1.164));  // as the bitmap fonts were made
         const int baseline = size - std::max(int(std::lround(0.236 * ppem)), 1);
@@ -389,7 +392,7 @@ private:
         run.y = it.v[1] - 0.5 + baseline;
         // The pen positions of the bitmap font; other fonts advance by the outline's widths.
         double pen = it.v[0];
-        for (char ch : it.text) {
+        for (char ch : text) {
             const uint8_t c = uint8_t(ch);
             const uint32_t u = unicodeOf(c, it.greek);
             const uint32_t index = face ? FT_Get_Char_Index(face, u) : 0;

@@ -127,23 +127,22 @@ inline void appendNumber(std::string& out, double v, int decimals = 2) {
     if (!std::isfinite(v)) v = 0;
     v = std::clamp(v, -1e12, 1e12);
     long long n = std::llround(v * kScale[decimals]);
-    if (n < 0) {
-        out += '-';
-        n = -n;
+    const bool negative = n < 0;
+    unsigned long long u = negative ? 0ULL - (unsigned long long)(n) : (unsigned long long)(n);
+    // Written backwards from the end of the buffer: the decimals without trailing zeros, the
+    // point, the whole part.
+    char buffer[32];
+    char* p = buffer + sizeof buffer;
+    int d = 0;
+    while (d < decimals && u % 10 == 0) u /= 10, ++d;
+    if (d < decimals) {
+        for (; d < decimals; ++d, u /= 10) *--p = char('0' + u % 10);
+        *--p = '.';
     }
-    // The digits backwards; the first `decimals` of them follow the point.
-    char digits[32];
-    int len = 0;
     do {
-        digits[len++] = char('0' + n % 10);
-        n /= 10;
-    } while (n > 0 || len <= decimals);
-    int zeros = 0;  // trailing zeros after the point
-    while (zeros < decimals && digits[zeros] == '0') ++zeros;
-    for (int i = len - 1; i >= decimals; --i) out += digits[i];
-    if (zeros < decimals) {
-        out += '.';
-        for (int i = decimals - 1; i >= zeros; --i) out += digits[i];
-    }
+        *--p = char('0' + u % 10);
+        u /= 10;
+    } while (u > 0);
+    if (negative) *--p = '-';
+    out.append(p, size_t(buffer + sizeof buffer - p));
 }
-

@@ -65,7 +65,7 @@ TEST_F(FigureTest, RecordsWhatIsDrawnOnThePageOnlyInOrder) {
     EXPECT_DOUBLE_EQ(f[2].v[2], 29.5);
     EXPECT_TRUE(f[2].whole);
     EXPECT_EQ(f[3].width, 4);  // the shape
-    EXPECT_EQ(f[4].text, "AB");
+    EXPECT_EQ(f.textOf(f[4]), "AB");
     EXPECT_TRUE(f[4].greek);
     EXPECT_EQ(f[4].width, 24);
     EXPECT_EQ(f[5].extra, 100u);
@@ -119,8 +119,8 @@ TEST_F(FigureTest, ClearingStartsAgainFromPaperAndCopiesKeepTheirPart) {
     const FigureItem& copy = currentFigure()[1];
     EXPECT_EQ(copy.kind, FigureKind::Copy);
     EXPECT_DOUBLE_EQ(copy.v[0], 120);
-    ASSERT_TRUE(copy.copy);
-    EXPECT_EQ(copy.copy->size(), 2u);
+    ASSERT_NE(currentFigure().copyOf(copy), nullptr);
+    EXPECT_EQ(currentFigure().copyOf(copy)->size(), 2u);
 }
 
 TEST_F(FigureTest, FarShapesAreCutOrLeftOut) {
