@@ -10,8 +10,8 @@
 // warning names a 1-based line. The work is bounded for any input: at most kMaxWarnings are
 // kept, and a name is compared with others for a spelling hint only while it is short.
 #include <algorithm>
-#include <map>
 #include <set>
+#include <unordered_map>
 #include <string_view>
 
 #include "compiler/internal.h"
@@ -109,8 +109,12 @@ bool startsNumberOrText(std::string_view token) {
     return (c >= '0' && c <= '9') || c == '&' || c == '(' || c == '-' || c == '"';
 }
 
-LineTokens cutLine(std::string_view line) {
-    LineTokens t;
+// Fills `t` (its vectors reused from line to line).
+void cutLine(std::string_view line, LineTokens& t) {
+    t.text.clear();
+    t.code.clear();
+    t.m = -1;
+    t.keyword = 0;
     size_t pos = 0;
     std::string_view token;
     while (t.text.size() < static_cast<size_t>(kMaxTokens) && nextToken(line, pos, token)) {
@@ -128,7 +132,6 @@ LineTokens cutLine(std::string_view line) {
         t.m = -1;
         t.keyword = 0;
     }
-    return t;
 }
 
 bool isName(const LineTokens& t, size_t k) { return t.code[k] == 0; }
@@ -160,7 +163,8 @@ public:
             line_ = static_cast<int32_t>(std::min<size_t>(j + 1, INT32_MAX));
             checkBytes(lines_[j]);
             checkTab(lines_[j]);
-            LineTokens t = cutLine(lines_[j]);
+            LineTokens& t = tokens_;
+            cutLine(lines_[j], t);
             if (t.m < 0) continue;
             checkEmptyFields(lines_[j], t);
             checkLine(t);
@@ -339,14 +343,14 @@ private:
     }
 
     void defined(std::string_view name) {
-        NameUse& use = names_[std::string(name)];
+        NameUse& use = names_[name];
         if (use.firstDefined == 0) use.firstDefined = line_;
         if (!procedures_.empty()) use.definedInProcedure = true;
     }
 
     void read(std::string_view name) {
         if (hasOddSpace(name)) return;  // warned about as bytes already
-        NameUse& use = names_[std::string(name)];
+        NameUse& use = names_[name];
         if (use.firstRead == 0) use.firstRead = line_;
     }
 
@@ -388,24 +392,38 @@ private:
     }
 
     void nameWarnings() {
-        std::vector<std::string> givenNames;
-        for (const auto& [name, use] : names_)
-            if (use.firstDefined != 0) givenNames.push_back(name);
-        size_t searches = 0;
+        // The names warned about, in the order of the names, so that hints and warnings on one
+        // line come out the same whatever order the hash table holds them in.
         int32_t firstProcedure = procedures_.empty() ? INT32_MAX : procedures_.front().line;
+        std::vector<std::pair<std::string_view, const NameUse*>> warned;
+        bool anyUndefined = false;
         for (const auto& [name, use] : names_) {
             if (use.firstRead == 0) continue;
-            if (use.firstDefined == 0) {
+            bool undefined = use.firstDefined == 0;
+            bool early = !undefined && use.firstDefined > use.firstRead &&
+                         use.firstRead < firstProcedure && !use.definedInProcedure;
+            if (undefined || early) warned.emplace_back(name, &use);
+            anyUndefined = anyUndefined || undefined;
+        }
+        std::sort(warned.begin(), warned.end());
+        std::vector<std::string> givenNames;  // hints for the undefined, in order of the names
+        if (anyUndefined) {
+            for (const auto& [name, use] : names_)
+                if (use.firstDefined != 0) givenNames.emplace_back(name);
+            std::sort(givenNames.begin(), givenNames.end());
+        }
+        size_t searches = 0;
+        for (const auto& [name, use] : warned) {
+            if (use->firstDefined == 0) {
                 std::string text = quoted(name) + " is used here, but no statement gives it a value";
                 if (searches++ < kMaxHintSearches) {
                     std::string hint = closest(name, givenNames);
                     if (!hint.empty()) text += " (did you mean " + quoted(hint) + "?)";
                 }
-                warn(use.firstRead, text);
-            } else if (use.firstDefined > use.firstRead && use.firstRead < firstProcedure &&
-                       !use.definedInProcedure) {
-                warn(use.firstRead, quoted(name) + " is used here before line " +
-                                        std::to_string(use.firstDefined) + " gives it a value");
+                warn(use->firstRead, text);
+            } else {
+                warn(use->firstRead, quoted(name) + " is used here before line " +
+                                         std::to_string(use->firstDefined) + " gives it a value");
             }
         }
     }
@@ -423,7 +441,9 @@ private:
     std::vector<std::pair<std::string, int32_t>> calls_;  // procedure name, line
     int32_t endBeforeProcedures_ = 0, endAfterProcedures_ = 0;
 
-    std::map<std::string, NameUse> names_;
+    // Keyed by views into lines_, which outlives the pass.
+    std::unordered_map<std::string_view, NameUse> names_;
+    LineTokens tokens_;  // the current line's
 };
 
 }  // namespace
