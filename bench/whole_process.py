@@ -11,7 +11,9 @@ usage: bench/whole_process.py PLEXIDA [--runs N] [--no-window]
   --check              mix 1,000; 100,000 and 1,000,000 lines, and how they scale
   first frame          start to the first frame in a window, under Xvfb (tools/xvfb-run.sh)
 
-Medians of N runs (default 7) after one warm-up. Eukleides is installed here with apt-get
+Medians of N runs (default 7) after one warm-up, of each process's CPU time (user + system:
+on a shared, busy machine far steadier than elapsed time, which --clock wall measures instead;
+the first frame is always elapsed time). Eukleides is installed here with apt-get
 when it is missing; nothing else depends on it. mix 10,000 and the long --check scripts reuse
 names modulo 4,000, as a script holds at most 32,767 names of a type. Exit status 1 when a goal
 is missed.
@@ -29,14 +31,22 @@ def generate(path, *args):
                        stdout=f, check=True)
 
 
+CLOCK = "cpu"  # "cpu": user + system time of the process; "wall": elapsed time
+
+
 def once(cmd):
-    t = time.perf_counter()
-    p = subprocess.run(cmd, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                       stderr=subprocess.PIPE, timeout=300)
-    dt = (time.perf_counter() - t) * 1000
-    if p.returncode != 0 or b"Error" in p.stdout:
-        sys.exit("%s failed (%d): %s" % (" ".join(cmd), p.returncode, (p.stdout + p.stderr)[-300:]))
-    return dt
+    """One run of cmd: its time in ms by CLOCK."""
+    with tempfile.TemporaryFile() as out:
+        t = time.perf_counter()
+        p = subprocess.Popen(cmd, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
+        _, status, usage = os.wait4(p.pid, 0)
+        wall = (time.perf_counter() - t) * 1000
+        p.returncode = os.waitstatus_to_exitcode(status)
+        out.seek(0)
+        text = out.read()
+    if p.returncode != 0 or b"Error" in text:
+        sys.exit("%s failed (%d): %s" % (" ".join(cmd), p.returncode, text[-300:]))
+    return (usage.ru_utime + usage.ru_stime) * 1000 if CLOCK == "cpu" else wall
 
 
 def medians(runs, *cmds):
@@ -135,8 +145,13 @@ def main():
     ap.add_argument("plexida")
     ap.add_argument("--runs", type=int, default=7)
     ap.add_argument("--no-window", action="store_true", help="leave out the first-frame figure")
+    ap.add_argument("--clock", choices=("cpu", "wall"), default="cpu",
+                    help="cpu (default): user + system time of each process, steady on a busy "
+                         "machine; wall: elapsed time")
     ap.add_argument("--first-frame", metavar="SCRIPT", help=argparse.SUPPRESS)
     a = ap.parse_args()
+    global CLOCK
+    CLOCK = a.clock
     plexida = os.path.abspath(a.plexida)
     if a.first_frame:  # inside Xvfb: print the figure alone
         ms = first_frame_ms(plexida, a.first_frame, a.runs)
@@ -155,7 +170,7 @@ def main():
         out.write("POINT A, 320, 240\nEND\n")
     png = f("out.png")
     r = Report()
-    print("%-44s %-34s %s" % ("figure", "measured (median of %d)" % a.runs, "goal"))
+    print("%-44s %-34s %s" % ("figure", "%s time, median of %d" % (CLOCK, a.runs), "goal"))
 
     euk = ensure_eukleides()
     for n, name, goal in ((1000, "mix1k", 4.0), (10000, "mix10k", 10.0)):
