@@ -20,6 +20,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -66,14 +67,17 @@ struct Palette {
             for (int x = 0; x < width; ++x) row[x] = index[source[x]];
             return;
         }
-        int perByte = 8 / bitDepth;
-        for (int x = 0; x < width; x += perByte) {
+        int perByte = 8 / bitDepth, whole = width / perByte * perByte;
+        for (int x = 0; x < whole; x += perByte) {
             unsigned byte = 0;
-            for (int k = 0; k < perByte; ++k) {
-                byte <<= bitDepth;
-                if (x + k < width) byte |= index[source[x + k]];
-            }
+            for (int k = 0; k < perByte; ++k) byte = byte << bitDepth | index[source[x + k]];
             *row++ = uint8_t(byte);
+        }
+        if (whole < width) {  // the last byte, padded with zero bits
+            unsigned byte = 0;
+            for (int k = 0; k < perByte; ++k)
+                byte = byte << bitDepth | (whole + k < width ? index[source[whole + k]] : 0);
+            *row = uint8_t(byte);
         }
     }
 };
@@ -204,15 +208,24 @@ private:
     bool lastUniform_ = false;  // that row is one byte repeated
     uint8_t lastByte_ = 0;      // the last byte of the stream so far
 
+    // The length code (0-28, for symbols 257-285) of a length 3 to 258.
     static int lengthSlot(int length) {
-        int k = 28;
-        while (kLengthBase[k] > length) --k;
-        return k;
+        static constexpr auto kSlots = [] {
+            std::array<uint8_t, kMaxMatch + 1> slots{};
+            for (int k = 0, n = 3; n <= int(kMaxMatch); ++n) {
+                while (k < 28 && kLengthBase[k + 1] <= n) ++k;
+                slots[size_t(n)] = uint8_t(k);
+            }
+            return slots;
+        }();
+        return kSlots[size_t(length)];
     }
+    // The distance code (0-29) of a distance 1 to 32768: two codes per power of two.
     static int distanceSlot(int distance) {
-        int k = 29;
-        while (kDistanceBase[k] > distance) --k;
-        return k;
+        if (distance <= 4) return distance - 1;
+        unsigned d = unsigned(distance - 1);
+        int top = 31 - __builtin_clz(d);  // d's highest bit, 2 or more
+        return 2 * top + int((d >> (top - 1)) & 1);
     }
     static int distanceExtra(int slot) { return slot < 4 ? 0 : slot / 2 - 1; }
 
