@@ -254,8 +254,12 @@ void segment(const Pixels<P>& px, double x1, double y1, double x2, double y2, P 
     int k = int(std::fmod(std::fabs(first - m1), 16.0));
     for (int m = first;; m += dir, k = (k + 1) & 15) {
         if ((style >> (15 - k)) & 1) {
-            int n = pixelIndex(b1 + (m - a1) * slope);
-            if (n >= 0 && n < minorSize) {
+            // pixelIndex(b) tested against the target on the double itself: floor(b + 0.5) lies
+            // in 0 .. minorSize - 1 exactly when b + 0.5 lies in [0, minorSize) (NaN in neither),
+            // and there truncation is the floor.
+            double b = b1 + (m - a1) * slope + 0.5;
+            if (b >= 0.0 && b < minorSize) {
+                int n = int(b);
                 if (xMajor)
                     px.set(m, n, value);
                 else
