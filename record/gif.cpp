@@ -16,6 +16,10 @@
 // reach the coder as runs of the see-through index; the coder takes a run of one index in
 // O(sqrt(length)) steps (the codes of b, bb, bbb, ... are kept per index) and single pixels
 // through a direct 4096 x 256 table of codes, cleared entry by entry when the table restarts.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -67,6 +71,32 @@ const FixedPalette& fixedPalette() {
     return palette;
 }
 
+// Pixels not cleared when made: every one is written before it is read.
+template <typename T>
+class Pixels {
+public:
+    T* data() { return data_.get(); }
+    const T* data() const { return data_.get(); }
+    size_t size() const { return size_; }
+    T& operator[](size_t i) { return data_[i]; }
+    // Room for n pixels; what was there is kept only when no new room was needed.
+    void reserve(size_t n) {
+        if (n > capacity_) {
+            data_.reset(new T[n]);
+            capacity_ = n;
+        }
+        size_ = n;
+    }
+    void release() {
+        data_.reset();
+        size_ = capacity_ = 0;
+    }
+
+private:
+    std::unique_ptr<T[]> data_;
+    size_t size_ = 0, capacity_ = 0;
+};
+
 struct Rect {
     int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty when right < left
     bool empty() const { return right < left; }
@@ -80,10 +110,12 @@ struct Rect {
 
 class LzwCoder {
 public:
-    // The table starts zeroed by calloc: fresh pages, only the ones touched ever cleared.
-    LzwCoder() : next_(static_cast<uint16_t*>(std::calloc(size_t(kCodes) * 256, 2)), std::free) {
-        if (!next_) throw std::bad_alloc();
-        for (int b = 0; b < 256; ++b) runs_[size_t(b)].reserve(64);
+    LzwCoder() {
+        usedSlots_.reserve(kCodes);
+        for (int b = 0; b < 256; ++b) {
+            runs_[size_t(b)].reserve(64);
+            runs_[size_t(b)].assign(1, uint16_t(b));
+        }
     }
 
     // Starts an image's data in `out`: the minimum code size and a clear code.
@@ -123,9 +155,10 @@ private:
     static constexpr int kClear = 256, kEnd = 257, kFirstFree = 258;
 
     void restart() {
-        for (uint32_t slot : used_) next_[slot] = 0;
-        used_.clear();
-        for (int b = 0; b < 256; ++b) runs_[size_t(b)].assign(1, uint16_t(b));
+        for (uint16_t slot : usedSlots_) table_[slot] = 0;
+        usedSlots_.clear();
+        for (uint8_t b : grownRuns_) runs_[b].resize(1);
+        grownRuns_.clear();
         nextCode_ = kFirstFree;
         width_ = 9;
         widthLimit_ = 512;
@@ -164,9 +197,11 @@ private:
             runLength_ = 1;
             return;
         }
-        uint32_t slot = uint32_t(current_) << 8 | b;
-        if (next_[slot] != 0) {
-            current_ = next_[slot];
+        uint32_t key = uint32_t(current_) << 8 | b;
+        uint32_t slot = (key * 2654435761u) >> (32 - kTableBits);
+        for (uint32_t entry; (entry = table_[slot]) != 0; slot = (slot + 1) & (kTableSize - 1)) {
+            if (entry >> 12 != key) continue;
+            current_ = int(entry & 4095);
             runLength_ = runLength_ > 0 && runIndex_ == b ? runLength_ + 1 : 0;
             return;
         }
@@ -175,10 +210,13 @@ private:
             output(kClear);
             restart();
         } else {
-            next_[slot] = uint16_t(nextCode_);
-            used_.push_back(slot);
+            table_[slot] = key << 12 | uint32_t(nextCode_);
+            usedSlots_.push_back(uint16_t(slot));
             // current_ is b repeated runLength_ times, the longest such code: this one is one longer.
-            if (runLength_ > 0 && runIndex_ == b) runs_[b].push_back(uint16_t(nextCode_));
+            if (runLength_ > 0 && runIndex_ == b) {
+                if (runs_[b].size() == 1) grownRuns_.push_back(b);
+                runs_[b].push_back(uint16_t(nextCode_));
+            }
             ++nextCode_;
         }
         current_ = b;
@@ -214,9 +252,14 @@ private:
     }
 
     std::vector<uint8_t>* out_ = nullptr;
-    std::unique_ptr<uint16_t[], decltype(&std::free)> next_;  // code of (code << 8 | index), 0 none
-    std::vector<uint32_t> used_;              // the entries of next_ set since the restart
+    // The strings in the table: (code << 8 | index) << 12 | the code of the string extended by
+    // the index; 0 free. Open addressing, at most 3838 entries in 8192 (small enough to stay in
+    // the processor's fastest cache).
+    static constexpr int kTableBits = 13, kTableSize = 1 << kTableBits;
+    std::array<uint32_t, kTableSize> table_{};
+    std::vector<uint16_t> usedSlots_;  // the entries set since the restart
     std::array<std::vector<uint16_t>, 256> runs_;  // runs_[b][k - 1]: the code of b repeated k times
+    std::vector<uint8_t> grownRuns_;               // the indices whose runs_ hold more than b
     int current_ = -1;                        // the code of the string read so far
     int runIndex_ = 0, runLength_ = 0;        // current_ is runIndex_ repeated runLength_ times (0: not)
     int nextCode_ = kFirstFree, width_ = 9, widthLimit_ = 512;
@@ -230,22 +273,41 @@ private:
 
 // The end (exclusive) of the stretch from x on where a and b are equal, before `end`.
 int equalUntil(const uint16_t* a, const uint16_t* b, int x, int end) {
-    while (x + 8 <= end) {
-        uint64_t a0, a1, b0, b1;
-        std::memcpy(&a0, a + x, 8);
-        std::memcpy(&a1, a + x + 4, 8);
-        std::memcpy(&b0, b + x, 8);
-        std::memcpy(&b1, b + x + 4, 8);
-        if (((a0 ^ b0) | (a1 ^ b1)) != 0) break;
-        x += 8;
+#if defined(__SSE2__)
+    while (x + 16 <= end) {
+        __m128i same0 = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
+                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)));
+        __m128i same1 = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x + 8)),
+                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x + 8)));
+        uint32_t same = uint32_t(_mm_movemask_epi8(same0)) | uint32_t(_mm_movemask_epi8(same1)) << 16;
+        if (same != 0xFFFFFFFFu) return x + __builtin_ctz(~same) / 2;
+        x += 16;
     }
+#else
+    while (x + 4 <= end) {
+        uint64_t a0, b0;
+        std::memcpy(&a0, a + x, 8);
+        std::memcpy(&b0, b + x, 8);
+        if (a0 != b0) break;
+        x += 4;
+    }
+#endif
     while (x < end && a[x] == b[x]) ++x;
     return x;
 }
 
-// The start of the stretch ending at x (inclusive) where a and b are equal, after `begin`;
-// `begin` when they are equal all the way.
+// The last x at or before `x` where a and b differ, scanning down to `begin` (returned when
+// they are equal all the way).
 int equalSince(const uint16_t* a, const uint16_t* b, int begin, int x) {
+#if defined(__SSE2__)
+    while (x - 8 >= begin) {
+        __m128i same = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x - 7)),
+                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x - 7)));
+        uint32_t differ = ~uint32_t(_mm_movemask_epi8(same)) & 0xFFFFu;
+        if (differ != 0) return x - 7 + (31 - __builtin_clz(differ)) / 2;
+        x -= 8;
+    }
+#else
     while (x - 4 >= begin) {
         uint64_t a0, b0;
         std::memcpy(&a0, a + x - 3, 8);
@@ -253,6 +315,7 @@ int equalSince(const uint16_t* a, const uint16_t* b, int begin, int x) {
         if (a0 != b0) break;
         x -= 4;
     }
+#endif
     while (x > begin && a[x] == b[x]) --x;
     return x;
 }
@@ -262,8 +325,8 @@ int equalSince(const uint16_t* a, const uint16_t* b, int begin, int x) {
 struct GifWriter {
     OutputFile* out = nullptr;
     int width = 0, height = 0, scale = 1;
-    std::vector<uint16_t> shown565;       // what a decoder shows, while colours are exact
-    std::vector<uint32_t> shown;          // what a decoder shows (0x00RRGGBB), once fixed
+    Pixels<uint16_t> shown565;            // what a decoder shows, while colours are exact
+    Pixels<uint32_t> shown;               // what a decoder shows (0x00RRGGBB), once fixed
     bool anyShown = false;
     std::vector<int16_t> indexOf565;      // global index of each 5-6-5 colour, -1 none yet
     std::array<uint32_t, 256> colours{};  // the global table, 0x00RRGGBB
@@ -275,8 +338,8 @@ struct GifWriter {
     // What the held frame changed, to put back when a picture of the same slot replaces it.
     Rect heldRect;
     bool shownBeforeHeld = false;
-    std::vector<uint16_t> under565;
-    std::vector<uint32_t> under;
+    Pixels<uint16_t> under565;
+    Pixels<uint32_t> under;
     int framesStored = 0;
     LzwCoder lzw;
     std::string error;
@@ -401,7 +464,7 @@ void codeFixed(GifWriter* w, const uint16_t* picture, int stride, const Rect& r)
         for (int copy = 0; copy < w->scale; ++copy)
             for (int x = r.left; x <= r.right; ++x) {
                 uint8_t index = fixedPalette().indexOf565[source[x]];
-                bool same = fixedPalette().rgb[index] == shown[x];
+                bool same = w->anyShown && fixedPalette().rgb[index] == shown[x];
                 w->lzw.add(same ? uint8_t(kSeeThrough) : index, size_t(w->scale));
             }
     }
@@ -412,17 +475,20 @@ void showRect(GifWriter* w, const uint16_t* picture, int stride, const Rect& r) 
     int rw = r.right - r.left + 1, rh = r.bottom - r.top + 1;
     w->heldRect = r;
     w->shownBeforeHeld = w->anyShown;
+    bool keep = w->anyShown;  // before the first frame there is nothing to put back
     if (!w->fixed) {
+        if (keep) w->under565.reserve(size_t(rw) * rh);
         for (int y = 0; y < rh; ++y) {
             uint16_t* shown = w->shown565.data() + size_t(r.top + y) * w->width + r.left;
-            std::memcpy(w->under565.data() + size_t(y) * rw, shown, size_t(rw) * 2);
+            if (keep) std::memcpy(w->under565.data() + size_t(y) * rw, shown, size_t(rw) * 2);
             std::memcpy(shown, picture + size_t(r.top + y) * stride + r.left, size_t(rw) * 2);
         }
     } else {
+        if (keep) w->under.reserve(size_t(rw) * rh);
         for (int y = 0; y < rh; ++y) {
             uint32_t* shown = w->shown.data() + size_t(r.top + y) * w->width + r.left;
             const uint16_t* source = picture + size_t(r.top + y) * stride + r.left;
-            std::memcpy(w->under.data() + size_t(y) * rw, shown, size_t(rw) * 4);
+            if (keep) std::memcpy(w->under.data() + size_t(y) * rw, shown, size_t(rw) * 4);
             for (int x = 0; x < rw; ++x) shown[x] = fixedColour(source[x]);
         }
     }
@@ -433,7 +499,7 @@ void showRect(GifWriter* w, const uint16_t* picture, int stride, const Rect& r) 
 void dropHeld(GifWriter* w) {
     const Rect& r = w->heldRect;
     int rw = r.right - r.left + 1;
-    for (int y = r.top; y <= r.bottom; ++y) {
+    for (int y = r.top; y <= r.bottom && w->shownBeforeHeld; ++y) {
         if (!w->fixed)
             std::memcpy(w->shown565.data() + size_t(y) * w->width + r.left,
                         w->under565.data() + size_t(y - r.top) * rw, size_t(rw) * 2);
@@ -450,11 +516,11 @@ void dropHeld(GifWriter* w) {
 // From here on every frame uses the fixed palette: what is shown is kept as colours.
 void becomeFixed(GifWriter* w) {
     w->fixed = true;
-    w->shown.resize(w->shown565.size());
-    for (size_t i = 0; i < w->shown565.size(); ++i) w->shown[i] = expand565(w->shown565[i]);
-    w->under.resize(w->shown.size());
-    w->shown565 = {};
-    w->under565 = {};
+    w->shown.reserve(w->shown565.size());
+    if (w->anyShown)
+        for (size_t i = 0; i < w->shown565.size(); ++i) w->shown[i] = expand565(w->shown565[i]);
+    w->shown565.release();
+    w->under565.release();
 }
 
 // Codes the picture's changed rectangle into `bytes` as the held frame.
@@ -534,8 +600,7 @@ GifWriter* gifBegin(OutputFile& out, int width, int height, int scale, std::stri
     w->width = width;
     w->height = height;
     w->scale = scale;
-    w->shown565.assign(size_t(width) * height, 0);
-    w->under565.resize(w->shown565.size());
+    w->shown565.reserve(size_t(width) * height);
     w->indexOf565.assign(65536, -1);
     std::vector<uint8_t>& b = w->bytes;
     const char signature[] = "GIF89a";

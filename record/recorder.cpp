@@ -68,7 +68,7 @@ bool beginEncoder(int screenWidth, int screenHeight) {
              std::to_string(kMaxRecordSide) + " on a side: choose a smaller --record-scale");
         return false;
     }
-    rec.pending.assign(size_t(rec.width) * rec.height, 0);
+    if (rec.format != RecordFormat::Gif) rec.pending.assign(size_t(rec.width) * rec.height, 0);
     std::string error;
     if (rec.format == RecordFormat::Gif)
         rec.gif = gifBegin(rec.out, rec.width, rec.height, scale, error);
@@ -122,7 +122,10 @@ void onFrame(const uint16_t* pixels, int width, int height, double seconds) {
     if (rec.gif) {
         rec.pendingSlot = slot;
         bool whole = width == rec.width && height >= rec.height;
-        if (!whole) takePicture(pixels, width, height);
+        if (!whole) {
+            rec.pending.resize(size_t(rec.width) * rec.height);
+            takePicture(pixels, width, height);
+        }
         if (!gifPut(rec.gif, whole ? pixels : rec.pending.data(), whole ? width : rec.width, slot))
             fail(encoderError());
         showProgress(seconds, false);
