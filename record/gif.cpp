@@ -6,16 +6,17 @@
 // A frame's delay is known only when the next picture arrives, so the newest frame is kept in
 // memory (`held`) and its delay filled in before it goes to the file; a picture equal to what
 // is shown only lengthens that delay, and a picture for the same time slot replaces the held
-// frame (what it changed is put back first). Colours get global indices in order of
-// appearance; the table goes into the header when the file is complete. Index 255 is the
-// see-through index while fewer than 256 colours are in use; past 256 colours every later frame
-// carries the fixed palette as its local table.
+// frame (its frame then also covers the held one's rectangle, there without see-through
+// pixels). Colours get global indices in order of appearance; the table goes into the header
+// when the file is complete. Index 255 is the see-through index while fewer than 256 colours
+// are in use; past 256 colours every later frame carries the fixed palette as its local table.
 //
 // Speed: the pictures come straight from the screen at every frame, so the work must follow
-// what changed, not the picture's size. Unchanged stretches are found 8 pixels at a time and
-// reach the coder as runs of the see-through index; the coder takes a run of one index in
-// O(sqrt(length)) steps (the codes of b, bb, bbb, ... are kept per index) and single pixels
-// through a direct 4096 x 256 table of codes, cleared entry by entry when the table restarts.
+// what changed more than the picture's size. Rows are compared whole (memcmp), changed ones
+// 16 pixels at a time; unchanged stretches reach the coder as runs of the see-through index,
+// one colour's stretches as runs of its index. The coder takes a run in O(sqrt(length)) steps
+// (the codes of b, bb, bbb, ... are kept per index) and single pixels through a small
+// open-addressed table of codes that stays in the processor's cache, cleared entry by entry.
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -100,7 +101,15 @@ private:
 struct Rect {
     int left = 0, top = 0, right = -1, bottom = -1;  // inclusive; empty when right < left
     bool empty() const { return right < left; }
+    bool holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
+
+Rect unite(const Rect& a, const Rect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
+}
 
 // ---- LZW -------------------------------------------------------------------------------------
 // GIF's variable-length LZW at 8 bits a pixel: codes of 9 to 12 bits, 256 clears the table,
@@ -335,11 +344,9 @@ struct GifWriter {
     std::vector<uint8_t> bytes;           // the held frame (or the header), not yet written
     bool holding = false;                 // `bytes` holds the newest frame, delay still open
     int64_t heldSlot = 0;
-    // What the held frame changed, to put back when a picture of the same slot replaces it.
+    // Where the held frame drew, for a picture of the same slot replacing it.
     Rect heldRect;
     bool shownBeforeHeld = false;
-    Pixels<uint16_t> under565;
-    Pixels<uint32_t> under;
     int framesStored = 0;
     LzwCoder lzw;
     std::string error;
@@ -421,16 +428,24 @@ enum class Coded { Done, NeedsIndex255, TooManyColours };
 
 // Codes the rectangle with exact colours: see-through (when `seeThrough`) where the picture
 // already shows, the colour's global index elsewhere (new colours get the next indices).
-Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r, bool seeThrough) {
+// Inside `opaque` every pixel is given its colour.
+Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r, bool seeThrough,
+                const Rect& opaque) {
     LzwCoder& lzw = w->lzw;
     const size_t scale = size_t(w->scale);
     for (int y = r.top; y <= r.bottom; ++y) {
         const uint16_t* source = picture + size_t(y) * stride;
         const uint16_t* shown = w->shown565.data() + size_t(y) * w->width;
+        bool opaqueRow = !opaque.empty() && y >= opaque.top && y <= opaque.bottom;
         for (size_t copy = 0; copy < scale; ++copy) {
             for (int x = r.left; x <= r.right;) {
-                if (seeThrough && source[x] == shown[x]) {
-                    int end = equalUntil(source, shown, x + 1, r.right + 1);
+                // The stretch up to `limit` lies wholly inside or wholly outside `opaque`.
+                bool inside = opaqueRow && x >= opaque.left && x <= opaque.right;
+                int limit = inside ? opaque.right + 1 : opaqueRow && x < opaque.left ? opaque.left : r.right + 1;
+                limit = std::min(limit, r.right + 1);
+                bool see = seeThrough && !inside;
+                if (see && source[x] == shown[x]) {
+                    int end = equalUntil(source, shown, x + 1, limit);
                     lzw.add(kSeeThrough, size_t(end - x) * scale);
                     x = end;
                     continue;
@@ -447,7 +462,7 @@ Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r
                 if (seeThrough && index == kSeeThrough) return Coded::NeedsIndex255;
                 // A stretch of one colour goes to the coder at once.
                 int end = x + 1;
-                while (end <= r.right && source[end] == p && !(seeThrough && shown[end] == p)) ++end;
+                while (end < limit && source[end] == p && !(see && shown[end] == p)) ++end;
                 lzw.add(uint8_t(index), size_t(end - x) * scale);
                 x = end;
             }
@@ -456,61 +471,47 @@ Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r
     return Coded::Done;
 }
 
-// Codes the rectangle in the fixed palette: see-through where the colour is already shown.
-void codeFixed(GifWriter* w, const uint16_t* picture, int stride, const Rect& r) {
+// Codes the rectangle in the fixed palette: see-through where the colour is already shown,
+// except inside `opaque`.
+void codeFixed(GifWriter* w, const uint16_t* picture, int stride, const Rect& r, const Rect& opaque) {
     for (int y = r.top; y <= r.bottom; ++y) {
         const uint16_t* source = picture + size_t(y) * stride;
         const uint32_t* shown = w->shown.data() + size_t(y) * w->width;
         for (int copy = 0; copy < w->scale; ++copy)
             for (int x = r.left; x <= r.right; ++x) {
                 uint8_t index = fixedPalette().indexOf565[source[x]];
-                bool same = w->anyShown && fixedPalette().rgb[index] == shown[x];
+                bool same = w->anyShown && !opaque.holds(x, y) && fixedPalette().rgb[index] == shown[x];
                 w->lzw.add(same ? uint8_t(kSeeThrough) : index, size_t(w->scale));
             }
     }
 }
 
-// Saves what the rectangle shows (to put back if the frame is replaced), then shows the picture.
+// Shows the picture in the rectangle (the held frame's).
 void showRect(GifWriter* w, const uint16_t* picture, int stride, const Rect& r) {
     int rw = r.right - r.left + 1, rh = r.bottom - r.top + 1;
     w->heldRect = r;
     w->shownBeforeHeld = w->anyShown;
-    bool keep = w->anyShown;  // before the first frame there is nothing to put back
-    if (!w->fixed) {
-        if (keep) w->under565.reserve(size_t(rw) * rh);
-        for (int y = 0; y < rh; ++y) {
-            uint16_t* shown = w->shown565.data() + size_t(r.top + y) * w->width + r.left;
-            if (keep) std::memcpy(w->under565.data() + size_t(y) * rw, shown, size_t(rw) * 2);
-            std::memcpy(shown, picture + size_t(r.top + y) * stride + r.left, size_t(rw) * 2);
-        }
-    } else {
-        if (keep) w->under.reserve(size_t(rw) * rh);
-        for (int y = 0; y < rh; ++y) {
+    for (int y = 0; y < rh; ++y) {
+        const uint16_t* source = picture + size_t(r.top + y) * stride + r.left;
+        if (!w->fixed) {
+            std::memcpy(w->shown565.data() + size_t(r.top + y) * w->width + r.left, source, size_t(rw) * 2);
+        } else {
             uint32_t* shown = w->shown.data() + size_t(r.top + y) * w->width + r.left;
-            const uint16_t* source = picture + size_t(r.top + y) * stride + r.left;
-            if (keep) std::memcpy(w->under.data() + size_t(y) * rw, shown, size_t(rw) * 4);
             for (int x = 0; x < rw; ++x) shown[x] = fixedColour(source[x]);
         }
     }
     w->anyShown = true;
 }
 
-// Drops the held frame and puts back what it changed (the delay before it stays written).
-void dropHeld(GifWriter* w) {
-    const Rect& r = w->heldRect;
-    int rw = r.right - r.left + 1;
-    for (int y = r.top; y <= r.bottom && w->shownBeforeHeld; ++y) {
-        if (!w->fixed)
-            std::memcpy(w->shown565.data() + size_t(y) * w->width + r.left,
-                        w->under565.data() + size_t(y - r.top) * rw, size_t(rw) * 2);
-        else
-            std::memcpy(w->shown.data() + size_t(y) * w->width + r.left,
-                        w->under.data() + size_t(y - r.top) * rw, size_t(rw) * 4);
-    }
+// Drops the held frame (the delay before it stays written). What it showed is not put back:
+// the rectangle it covered is returned, for the frame replacing it to cover it again with
+// every pixel given its colour.
+Rect dropHeld(GifWriter* w) {
     w->anyShown = w->shownBeforeHeld;
     w->bytes.clear();
     w->holding = false;
     --w->framesStored;
+    return w->anyShown ? w->heldRect : Rect{};
 }
 
 // From here on every frame uses the fixed palette: what is shown is kept as colours.
@@ -520,18 +521,17 @@ void becomeFixed(GifWriter* w) {
     if (w->anyShown)
         for (size_t i = 0; i < w->shown565.size(); ++i) w->shown[i] = expand565(w->shown565[i]);
     w->shown565.release();
-    w->under565.release();
 }
 
 // Codes the picture's changed rectangle into `bytes` as the held frame.
-void putRect(GifWriter* w, const uint16_t* picture, int stride, Rect r) {
+void putRect(GifWriter* w, const uint16_t* picture, int stride, Rect r, const Rect& opaque) {
     size_t start = w->bytes.size();
     if (!w->fixed) {
         bool seeThrough = w->anyShown && w->colourCount < 256;
         for (;;) {
             putFrameHead(w, r, seeThrough ? kSeeThrough : -1);
             w->lzw.begin(&w->bytes);
-            Coded coded = codeExact(w, picture, stride, r, seeThrough);
+            Coded coded = codeExact(w, picture, stride, r, seeThrough, opaque);
             if (coded == Coded::Done) {
                 w->lzw.end();
                 showRect(w, picture, stride, r);
@@ -543,14 +543,14 @@ void putRect(GifWriter* w, const uint16_t* picture, int stride, Rect r) {
                 continue;
             }
             becomeFixed(w);  // more than 256 colours: the fixed palette from here on
-            r = changedRect(w, picture, stride);
+            r = unite(changedRect(w, picture, stride), opaque);
             if (r.empty()) r = Rect{0, 0, 0, 0};  // nothing to change, yet the frame was due
             break;
         }
     }
     putFrameHead(w, r, kSeeThrough);
     w->lzw.begin(&w->bytes);
-    codeFixed(w, picture, stride, r);
+    codeFixed(w, picture, stride, r, opaque);
     w->lzw.end();
     showRect(w, picture, stride, r);
 }
@@ -624,15 +624,16 @@ GifWriter* gifBegin(OutputFile& out, int width, int height, int scale, std::stri
 bool gifPut(GifWriter* w, const uint16_t* picture, int stride, int64_t slot) {
     if (!w->error.empty()) return false;
     bool replaced = false;
+    Rect opaque;
     if (w->holding && slot <= w->heldSlot) {
-        dropHeld(w);
+        opaque = dropHeld(w);
         replaced = true;
     }
-    Rect r = changedRect(w, picture, stride);
+    Rect r = unite(changedRect(w, picture, stride), opaque);
     if (r.empty() && !replaced) return true;
     if (!releaseHeldFor(w, (slot - w->heldSlot) * (kGifSlotMs / 10))) return false;
     if (r.empty()) putStill(w);  // the replaced frame's time still begins here
-    else putRect(w, picture, stride, r);
+    else putRect(w, picture, stride, r, opaque);
     w->holding = true;
     w->heldSlot = std::max(slot, w->heldSlot);
     ++w->framesStored;
