@@ -4,10 +4,12 @@
 //
 //   BM_Lesson/plain    the run alone
 //   BM_Lesson/gif      the same run with --record lesson.gif
-//   BM_GifCost         both runs alternately; counter ratio = with / without (goal <= 1.3),
-//                      goal_met 1 or 0
+//   BM_GifCost         both runs alternately; counter ratio = with / without, medians of the
+//                      real time (goal <= 1.3), goal_met 1 or 0; cpu_ratio the same for the
+//                      processor time of the runs (steadier on a busy machine, no goal)
 //   BM_DragGif         a lesson of 1000 drag frames, with / without (counter ratio)
 // The GIF's size against FFmpeg's own two-pass GIF is measured by bench/gif_size.sh.
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,14 +35,25 @@ fs::path scratch() {
     return dir;
 }
 
-// One whole run; returns its real seconds.
-double runLesson(std::vector<std::string> args) {
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+struct RunTime {
+    double real = 0, cpu = 0;  // seconds
+};
+
+// One whole run; returns its real and processor seconds.
+RunTime runLesson(std::vector<std::string> args) {
     std::istringstream in("\n");
     std::ostringstream out, err;
     Console console{in, out, err};
+    double cpuStart = cpuSeconds();
     auto start = Clock::now();
     hostMain(args, console);
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return {std::chrono::duration<double>(Clock::now() - start).count(), cpuSeconds() - cpuStart};
 }
 
 std::vector<std::string> lessonArgs(bool gif, const fs::path& dir) {
@@ -61,10 +74,13 @@ BENCHMARK(BM_Lesson)->Arg(0)->Arg(1)->ArgName("gif")->Unit(benchmark::kMilliseco
 // Alternating runs, so a busy machine weighs on both alike; the medians' ratio.
 void compareRuns(benchmark::State& state, const std::vector<std::string>& plain,
                  const std::vector<std::string>& recorded) {
-    std::vector<double> without, with;
+    std::vector<double> without, with, withoutCpu, withCpu;
     for (auto _ : state) {
-        without.push_back(runLesson(plain));
-        with.push_back(runLesson(recorded));
+        RunTime a = runLesson(plain), b = runLesson(recorded);
+        without.push_back(a.real);
+        withoutCpu.push_back(a.cpu);
+        with.push_back(b.real);
+        withCpu.push_back(b.cpu);
     }
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
@@ -75,6 +91,7 @@ void compareRuns(benchmark::State& state, const std::vector<std::string>& plain,
     state.counters["gif_ms"] = median(with) * 1000;
     state.counters["ratio"] = ratio;
     state.counters["goal_met"] = ratio <= 1.3 ? 1 : 0;
+    state.counters["cpu_ratio"] = median(withCpu) / median(withoutCpu);
 }
 
 void BM_GifCost(benchmark::State& state) {
