@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "drawing/figure.h"
+#include "drawing/image_copy.h"
 #include "plexida.h"
 
 // ---- Stroke flags -----------------------------------------------------------------------------
@@ -48,9 +48,10 @@ void presentPage(const uint8_t* page, int32_t pageX, int32_t pageY);
 // than the screen leaves no strip of it), except where something else was drawn over it since.
 void showSplash(const uint8_t* logo, int32_t x, int32_t y);
 
-// A copy of a whole image taken when it is made; restore() copies it back in place. Owns its
-// bytes, so the copy is freed on every way out of the routine that made it. An image of
-// nullptr stands for the screen as it is at that moment (nothing when no window is open).
+// A copy of a whole image (image_copy.h) taken when it is made and kept while an animation
+// runs; restore() copies it back in place. Frees its copy on every way out of the routine that
+// made it. An image of nullptr stands for the screen as it is at that moment (nothing when no
+// window is open).
 class PageBackup {
 public:
     explicit PageBackup(uint8_t* image);
@@ -58,12 +59,11 @@ public:
     PageBackup(const PageBackup&) = delete;
     PageBackup& operator=(const PageBackup&) = delete;
     void restore() const;
-    bool valid() const { return copy_ != nullptr; }
+    bool valid() const { return copy_.valid(); }
 
 private:
     uint8_t* image_;  // the image copied (the screen buffer when made for nullptr)
-    uint8_t* copy_;   // same header and bytes; nullptr when there was nothing to copy
-    FigureView figure_;  // what was drawn on the image, when it is the page
+    ImageCopy copy_;
 };
 
 // Backups alive at this moment; 0 whenever no animation is running.

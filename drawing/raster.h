@@ -40,6 +40,10 @@ void writeImageHeader(uint8_t* image, int width, int height, int bytesPerPixel);
 // width outside 1..kMaxImageWidth, height outside 1..kMaxImageHeight, bytes per pixel not 1,
 // 2 or 4, or more than kMaxImageBytes in all.
 size_t imageByteSize(int width, int height, int bytesPerPixel);
+// Total bytes (header included) of an existing image; 0 for a header no image can have.
+inline size_t imageByteSize(const uint8_t* image) {
+    return imageByteSize(imageWidth(image), imageHeight(image), imageBytesPerPixel(image));
+}
 // The first pixel byte of row y (no check on y).
 inline uint8_t* imageRow(uint8_t* image, int y) {
     return image + kImageHeaderBytes + size_t(y) * size_t(imageWidth(image)) * size_t(imageBytesPerPixel(image));

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "animation/animate.h"
 #include "animation/input.h"
 #include "constructions/constructions.h"
 #include "drawing/draw.h"
@@ -169,7 +170,7 @@ Flow interactionFast(Run& run, Frame& frame) {
         frame.entryImage.restore(run.page.image);
         if (frame.snapshot.valid()) {
             drawPointMark(frame.snapshot.image(), run.point(entry.point));
-            frame.snapshot.showAt(settings.viewX(), settings.viewY());
+            presentPage(frame.snapshot.image(), settings.viewX(), settings.viewY());
         }
     }
     frame.entryImage.restore(run.page.image);

@@ -3,7 +3,7 @@
 //
 // Files: interpreter.cpp (invocations, passes, control bar, CALL, MENU, WAIT, END),
 // instructions.cpp (points, lines, circles, fills, marks), interaction.cpp (INTERACTION and
-// ANIMATION between passes), statements.cpp (display and settings statements), page.cpp.
+// ANIMATION between passes), statements.cpp (display and settings statements), screen.cpp (the page, window and bar).
 //
 // Object indexes come from the program store; every store access goes through Run's checked
 // accessors, so an index outside a store reads and writes a scratch record instead of memory
@@ -134,8 +134,8 @@ struct Frame {
     std::vector<Point> pointCopy;  // the stores as the invocation found them, for Replay
     std::vector<Line> lineCopy;
     std::vector<Circle> circleCopy;
-    SavedImage entryImage;
-    SavedImage snapshot;
+    ImageCopy entryImage;
+    ImageCopy snapshot;
 
     // CONSTRUCTION: formal parameters and the caller's arguments.
     int32_t paramCount = 0;

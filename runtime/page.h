@@ -1,4 +1,4 @@
-// page.h - the drawing page, its saved copies, the window, the logo splash and the control bar.
+// page.h - the drawing page, the window, the logo splash and the control bar (screen.cpp).
 //
 // The interpreter never draws straight onto the screen: every object goes onto the page, an
 // off-screen image of the view size (16-bit 5-6-5, the screen's format), which is copied to the
@@ -6,7 +6,7 @@
 // belong to the control bar with its three 128-pixel buttons "Stop"/"Resume", "Replay", "Exit".
 //
 // Ownership: the Page belongs to the run (SCREEN and WINDOW replace its image, whichever
-// procedure invocation runs them); each invocation owns its own SavedImage copies (entry image,
+// procedure invocation runs them); each invocation owns its own ImageCopy copies (entry image,
 // snapshot) and frees them when it ends. The window, once open, stays open after the run.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "drawing/figure.h"
+#include "drawing/image_copy.h"
 #include "platform/input_event.h"
 
 // Control-bar actions derived from an event word.
@@ -44,37 +45,6 @@ struct Page {
     bool windowOpen() const { return screenDepth != 0; }
     // Makes `image` (owned from now on) the drawing target, freeing the old one.
     void replace(uint8_t* newImage);
-};
-
-// A copy of the page taken on demand and copied back opaquely at (0, 0). The buffer is kept
-// between takes when the page's size has not changed, so an INTERACTION that takes one every
-// pass allocates once. Copies exist only of a 1, 2 or 4 byte page; otherwise nothing is taken
-// and restoring does nothing.
-class SavedImage {
-public:
-    SavedImage() = default;
-    SavedImage(const SavedImage&) = delete;
-    SavedImage& operator=(const SavedImage&) = delete;
-    ~SavedImage();
-
-    // Copies the page; false (and no copy) when there is no page or memory runs out.
-    bool take(const uint8_t* page);
-    // Copies the saved picture back onto the page at (0, 0), clipped to the page.
-    void restore(uint8_t* page) const;
-    // Draws the saved picture straight onto the screen at (x, y).
-    void showAt(int32_t x, int32_t y) const;
-    const uint8_t* image() const { return copy_; }
-    // What was drawn on the page copied (empty when it was not the recorded page).
-    const FigureView& figure() const { return figure_; }
-    uint8_t* image() { return copy_; }
-    bool valid() const { return copy_ != nullptr; }
-    size_t bytes() const { return bytes_; }
-    void release();
-
-private:
-    uint8_t* copy_ = nullptr;
-    size_t bytes_ = 0;
-    FigureView figure_;
 };
 
 // Byte size of a copy of a page of this size at 2 bytes per pixel, header included.

@@ -159,10 +159,10 @@ TEST(TakeBarAction, AButtonHeldOnTheBarGivesOneActionAfterItsRelease) {
 
 // ---- Page copies --------------------------------------------------------------------------------
 
-TEST(SavedImage, RestoresItsPictureAlsoOntoAReplacedPage) {
+TEST(ImageCopy, RestoresItsPictureAlsoOntoAReplacedPage) {
     uint8_t* page = createImage(20, 10, 2);
     drawLine(page, 0, 0, 19, 9, 0xFF0000, LineKind::FilledBox);
-    SavedImage saved;
+    ImageCopy saved;
     ASSERT_TRUE(saved.take(page));
     drawLine(page, 0, 0, 19, 9, 0x0000FF, LineKind::FilledBox);
     saved.restore(page);

@@ -145,11 +145,6 @@ struct FrameCatcher {
     std::map<std::string, std::vector<uint8_t>>* frames = nullptr;
 };
 
-size_t imageBytes(const uint8_t* image) {
-    return size_t(kImageHeaderBytes) +
-           size_t(imageWidth(image)) * size_t(imageHeight(image)) * size_t(imageBytesPerPixel(image));
-}
-
 void catchFrame(const uint8_t* image, double seconds, void* user) {
     auto* catcher = static_cast<FrameCatcher*>(user);
     double ms = seconds * 1000.0;
@@ -157,7 +152,7 @@ void catchFrame(const uint8_t* image, double seconds, void* user) {
         if (ms <= t + 0.5) {
             std::ostringstream key;
             key << int64_t(t);
-            (*catcher->frames)[key.str()].assign(image, image + imageBytes(image));
+            (*catcher->frames)[key.str()].assign(image, image + imageByteSize(image));
         }
     }
 }
@@ -313,7 +308,7 @@ RunOutcome runScriptInProcess(const std::string& path, const Expectations& expec
         result = runMainProgram(outcome.context);
         outcome.result = result;
         displayPresent();
-        if (const uint8_t* screen = displayScreen()) outcome.endScreen.assign(screen, screen + imageBytes(screen));
+        if (const uint8_t* screen = displayScreen()) outcome.endScreen.assign(screen, screen + imageByteSize(screen));
         outcome.endMillis = displayTimer() * 1000.0;
         outcome.quit = displayQuitRequested();
         return result;

@@ -1,8 +1,9 @@
-// page.cpp - presenting the page on the screen and backing it up while an animation runs.
+// present.cpp - presenting the page on the screen, the logo splash, and backing the page up
+// while an animation runs.
 //
 // The page is an image buffer in the screen's format (or the screen itself, nullptr). A backup
-// is a byte-for-byte copy of the whole image, header included, so restoring it is a plain copy
-// whatever the pixel format.
+// is an ImageCopy of the whole image, header included, so restoring it is a plain copy whatever
+// the pixel format.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -17,11 +18,6 @@ namespace {
 int32_t liveBackups = 0;
 AnimationTraceHook traceHook = nullptr;
 void* traceUser = nullptr;
-
-size_t wholeImageBytes(const uint8_t* image) {
-    return size_t(kImageHeaderBytes) + size_t(imageWidth(image)) * size_t(imageHeight(image)) *
-                                           size_t(imageBytesPerPixel(image));
-}
 
 // The logo splash on the screen: its box (clipped to the screen), the logo's pixels there and
 // the screen's pixels it covered, row by row, 2 bytes a pixel (the screen's format).
@@ -101,27 +97,18 @@ void showSplash(const uint8_t* logo, int32_t x, int32_t y) {
     displayMarkDirty();
 }
 
-PageBackup::PageBackup(uint8_t* image) : image_(image ? image : displayScreen()), copy_(nullptr) {
-    if (image_ == nullptr) return;
-    size_t bytes = wholeImageBytes(image_);
-    copy_ = static_cast<uint8_t*>(std::malloc(bytes));
-    if (copy_ == nullptr) return;  // out of memory: the animation runs without restoring
-    std::memcpy(copy_, image_, bytes);
-    figure_ = figureTake(image_);
-    ++liveBackups;
+PageBackup::PageBackup(uint8_t* image) : image_(image ? image : displayScreen()) {
+    // Out of memory: the animation runs without restoring.
+    if (copy_.take(image_)) ++liveBackups;
 }
 
 PageBackup::~PageBackup() {
-    if (copy_ == nullptr) return;
-    std::free(copy_);
-    --liveBackups;
+    if (copy_.valid()) --liveBackups;
 }
 
 void PageBackup::restore() const {
-    if (copy_ == nullptr) return;
-    std::memcpy(image_, copy_, wholeImageBytes(copy_));
-    figureRestore(image_, figure_);
-    if (image_ == displayScreen()) displayMarkDirty();
+    copy_.restore(image_);
+    if (image_ != nullptr && image_ == displayScreen()) displayMarkDirty();
 }
 
 int32_t liveBackupCount() { return liveBackups; }

@@ -1,4 +1,4 @@
-// page.cpp - the page, its saved copies, opening the window, the logo splash and the control bar.
+// screen.cpp - the page, opening the window, the logo splash and the control bar.
 //
 // Screen coordinates: pixels, x right, y down; the page lies at the view origin, which nothing
 // changes from (0, 0), so page and window coordinates coincide. The bar covers the screen rows
@@ -22,11 +22,6 @@ namespace {
 constexpr uint32_t kBevel = 0x303030;  // added to / taken from menuColour for the raised border
 constexpr int kCaptionX[3] = {40, 168, 296};
 constexpr int kCaptionDrop = 17;       // caption tops at H - 17
-
-size_t wholeImageBytes(const uint8_t* image) {
-    return size_t(kImageHeaderBytes) +
-           size_t(imageWidth(image)) * size_t(imageHeight(image)) * size_t(imageBytesPerPixel(image));
-}
 
 void fillScreenBox(int x1, int y1, int x2, int y2, uint32_t colour) {
     drawLine(nullptr, x1, y1, x2, y2, colour, LineKind::FilledBox);
@@ -60,48 +55,7 @@ void Page::replace(uint8_t* newImage) {
     image = newImage;
 }
 
-// ---- Saved images ---------------------------------------------------------------------------
-
-SavedImage::~SavedImage() { release(); }
-
-void SavedImage::release() {
-    std::free(copy_);
-    copy_ = nullptr;
-    bytes_ = 0;
-    figure_.clear();
-}
-
-bool SavedImage::take(const uint8_t* page) {
-    if (page == nullptr) return false;
-    int bpp = imageBytesPerPixel(page);
-    if (bpp != 1 && bpp != 2 && bpp != 4) return false;
-    size_t bytes = wholeImageBytes(page);
-    if (bytes != bytes_) {
-        release();
-        copy_ = static_cast<uint8_t*>(std::malloc(bytes));
-        if (copy_ == nullptr) return false;
-        bytes_ = bytes;
-    }
-    std::memcpy(copy_, page, bytes);
-    figure_ = figureTake(page);
-    return true;
-}
-
-void SavedImage::restore(uint8_t* page) const {
-    if (copy_ == nullptr || page == nullptr) return;
-    if (wholeImageBytes(page) == bytes_ && std::memcmp(page, copy_, kImageHeaderBytes) == 0) {
-        std::memcpy(page, copy_, bytes_);  // same size: a plain copy
-        figureRestore(page, figure_);
-        return;
-    }
-    blit(page, 0, 0, copy_, BlitMode::Copy);  // the page was replaced since: keep what fits
-    figureAddCopy(page, figure_, imageWidth(copy_), imageHeight(copy_));
-}
-
-void SavedImage::showAt(int32_t x, int32_t y) const {
-    if (copy_ == nullptr) return;
-    presentPage(copy_, x, y);
-}
+// ---- Page copies ----------------------------------------------------------------------------
 
 size_t pageCopyBytes(int width, int height) {
     if (width <= 0 || height <= 0) return 0;
