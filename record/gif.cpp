@@ -36,6 +36,7 @@ namespace {
 constexpr int kColourTableOffset = 13;  // "GIF89a" and the 7-byte logical screen descriptor
 constexpr int kSeeThrough = 255;
 constexpr int kMaxDelayCs = 65535;
+constexpr size_t kWriteAtBytes = 256 * 1024;
 
 // The fixed palette: 6 red x 7 green x 6 blue levels, index (r * 7 + g) * 6 + b (0..251).
 constexpr std::array<int, 6> kLevels6 = {0, 51, 102, 153, 204, 255};
@@ -341,7 +342,8 @@ struct GifWriter {
     std::array<uint32_t, 256> colours{};  // the global table, 0x00RRGGBB
     int colourCount = 0;
     bool fixed = false;                   // past 256 colours: the fixed palette from now on
-    std::vector<uint8_t> bytes;           // the held frame (or the header), not yet written
+    std::vector<uint8_t> bytes;           // not yet written: whole frames, then the held one
+    size_t heldStart = 0;                 // where the held frame begins in `bytes`
     bool holding = false;                 // `bytes` holds the newest frame, delay still open
     int64_t heldSlot = 0;
     // Where the held frame drew, for a picture of the same slot replacing it.
@@ -407,6 +409,7 @@ Rect changedRect(const GifWriter* w, const uint16_t* picture, int stride) {
 // descriptor of the rectangle (scaled), with the fixed palette as a local table once fixed.
 void putFrameHead(GifWriter* w, const Rect& r, int seeThrough) {
     std::vector<uint8_t>& b = w->bytes;
+    w->heldStart = b.size();
     const uint8_t control[] = {0x21, 0xF9, 4, uint8_t(1 << 2 | (seeThrough >= 0 ? 1 : 0)), 0, 0,
                                uint8_t(seeThrough >= 0 ? seeThrough : 0), 0};
     b.insert(b.end(), control, control + sizeof control);
@@ -508,7 +511,7 @@ void showRect(GifWriter* w, const uint16_t* picture, int stride, const Rect& r) 
 // every pixel given its colour.
 Rect dropHeld(GifWriter* w) {
     w->anyShown = w->shownBeforeHeld;
-    w->bytes.clear();
+    w->bytes.resize(w->heldStart);
     w->holding = false;
     --w->framesStored;
     return w->anyShown ? w->heldRect : Rect{};
@@ -572,11 +575,12 @@ void putStill(GifWriter* w) {
 // Fills in the held frame's delay and sends it to the file.
 bool releaseHeld(GifWriter* w, int delayCs) {
     if (!w->holding) return true;
-    // The graphic control block opens the held bytes: 21 F9 04 flags delay(2) index 00.
-    w->bytes[4] = uint8_t(delayCs & 255);
-    w->bytes[5] = uint8_t(delayCs >> 8);
+    // The graphic control block opens the held frame: 21 F9 04 flags delay(2) index 00.
+    w->bytes[w->heldStart + 4] = uint8_t(delayCs & 255);
+    w->bytes[w->heldStart + 5] = uint8_t(delayCs >> 8);
     w->holding = false;
-    return flushBytes(w);
+    // Written in large pieces: a system call per frame would cost more than the frame.
+    return w->bytes.size() < kWriteAtBytes || flushBytes(w);
 }
 
 // Gives the held frame its delay; a delay longer than a frame can carry continues on frames
