@@ -4,13 +4,17 @@
 // killed, even by SIGKILL, the file simply vanishes. When complete it is linked under a hidden
 // name beside the target and renamed over the target, so the target is either the old file
 // or the complete new one. File systems without O_TMPFILE get a hidden temporary name at once;
-// SIGINT, SIGTERM and SIGHUP then remove it before the program ends as the signal asks.
+// SIGINT, SIGTERM and SIGHUP then remove it before the program ends as the signal asks; one
+// left by a process killed outright (SIGKILL, a power cut) is removed by the next recording to
+// the same name, once that process is gone (the hidden name holds its process id).
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -54,16 +58,43 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// A hidden name beside the target that nothing uses yet: ".<name>.<random>".
+// The hidden names of a target are ".<name>.<process id>-<random>", beside it.
+std::string hiddenPrefix(const std::string& target) {
+    size_t slash = target.find_last_of('/');
+    return "." + (slash == std::string::npos ? target : target.substr(slash + 1)) + ".";
+}
+
+// A hidden name beside the target that nothing uses yet.
 std::string hiddenNameBeside(const std::string& target) {
     static std::mt19937_64 random{std::random_device{}()};
     size_t slash = target.find_last_of('/');
     std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    char suffix[20];
-    std::snprintf(suffix, sizeof suffix, ".%012llx",
-                  static_cast<unsigned long long>(random() & 0xFFFFFFFFFFFFULL));
-    return folder + "." + name + suffix;
+    char suffix[40];
+    std::snprintf(suffix, sizeof suffix, "%ld-%08llx", static_cast<long>(getpid()),
+                  static_cast<unsigned long long>(random() & 0xFFFFFFFFULL));
+    return folder + hiddenPrefix(target) + suffix;
+}
+
+// Removes the hidden files of this target left by recordings whose process no longer exists
+// (a process killed outright cannot remove its own).
+void removeLeftovers(const std::string& target) {
+    std::string folder = folderOf(target), prefix = hiddenPrefix(target);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir) return;
+    while (dirent* entry = readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::string rest = name.substr(prefix.size());
+        size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || rest.size() - dash - 1 != 8 ||
+            rest.find_first_not_of("0123456789") != dash ||
+            rest.find_first_not_of("0123456789abcdef", dash + 1) != std::string::npos)
+            continue;
+        long pid = std::strtol(rest.c_str(), nullptr, 10);
+        if (pid <= 0 || pid == long(getpid()) || kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+        unlink((folder + "/" + name).c_str());
+    }
+    closedir(dir);
 }
 
 mode_t newFileMode() {
@@ -101,6 +132,7 @@ bool outputOpen(OutputFile& file, const std::string& target, std::string& error)
     file = OutputFile{};
     file.target = target;
     if (!checkTarget(target, error)) return false;
+    removeLeftovers(target);
     std::string folder = folderOf(target);
     if (!outputWithoutUnnamedFiles) {
         file.fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, newFileMode());

@@ -86,6 +86,27 @@ TEST(RecordingFile, WithoutUnnamedFilesASignalRemovesTheHiddenFile) {
     }
 }
 
+// Hidden files of processes that are gone (killed outright) go at the next recording to the
+// same name; those of a live process, of another name or not of this form stay.
+TEST(RecordingFile, TheNextRecordingRemovesHiddenFilesOfProcessesThatAreGone) {
+    ScratchDir dir;
+    pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    waitpid(gone, nullptr, 0);
+    std::string goneName = ".a.gif." + std::to_string(gone) + "-0badc0de";
+    std::string liveName = ".a.gif." + std::to_string(getppid()) + "-0badc0de";
+    std::vector<std::string> kept = {liveName, ".a.gif.notours", ".b.gif." + std::to_string(gone) + "-0badc0de",
+                                     ".a.gif." + std::to_string(gone) + "-0badc0dex"};
+    hosttest::writeFile(dir / goneName, "stray");
+    for (const std::string& name : kept) hosttest::writeFile(dir / name, "kept");
+    OutputFile file;
+    std::string error;
+    ASSERT_TRUE(outputOpen(file, (dir / "a.gif").string(), error)) << error;
+    outputDiscard(file);
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(namesIn(dir.path()), kept);
+}
+
 #define PLX_STR2(x) #x
 #define PLX_STR(x) PLX_STR2(x)
 
