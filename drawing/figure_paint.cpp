@@ -409,13 +409,9 @@ private:
         t_.text(run);
     }
 
-    void polygon(const FigureItem& it) {
-        // Cut to a box just round the page, so that no corner lies far away (Sutherland-Hodgman).
-        std::vector<double> xs, ys;
-        for (int i = 0; i < it.count; ++i) {
-            xs.push_back(it.v[2 * i]);
-            ys.push_back(it.v[2 * i + 1]);
-        }
+    // A polygon cut to a box just round the page, so that no corner lies far away
+    // (Sutherland-Hodgman); fewer than 3 corners when nothing of it is near the page.
+    void clipToPage(std::vector<double>& xs, std::vector<double>& ys) const {
         const double lo[2] = {-4, -4}, hi[2] = {width_ + 4.0, height_ + 4.0};
         for (int edge = 0; edge < 4 && !xs.empty(); ++edge) {
             const int axis = edge / 2;
@@ -440,12 +436,26 @@ private:
             xs.swap(nx);
             ys.swap(ny);
         }
+    }
+
+    // The layer of a polygon cut to the page.
+    void polygonLayer(std::vector<double>& xs, std::vector<double>& ys, uint32_t colour, uint32_t opacity) {
+        clipToPage(xs, ys);
         if (xs.size() < 3) return;
         path_.clear();
         path_.move(xs[0], ys[0]);
         for (size_t i = 1; i < xs.size(); ++i) path_.line(xs[i], ys[i]);
         path_.close();
-        t_.layer(path_, it.colour, it.extra);
+        t_.layer(path_, colour, opacity);
+    }
+
+    void polygon(const FigureItem& it) {
+        std::vector<double> xs, ys;
+        for (int i = 0; i < it.count; ++i) {
+            xs.push_back(it.v[2 * i]);
+            ys.push_back(it.v[2 * i + 1]);
+        }
+        polygonLayer(xs, ys, it.colour, it.extra);
     }
 
     void sector(const FigureItem& it) {
@@ -455,7 +465,15 @@ private:
         if (!whole && sweep == 0) return;
         path_.clear();
         arcPath(it.v[0], it.v[1], it.v[2], it.v[3], sweep, whole, !whole);
-        if (!path_.empty()) t_.layer(path_, it.colour, it.extra);
+        if (path_.empty()) return;
+        if (it.v[2] > kHugeRadius) {  // a polygon of far corners: cut to the page
+            std::vector<double> xs, ys;
+            for (const FigurePath::Step& s : path_.steps)
+                if (s.op == FigurePath::Move || s.op == FigurePath::Line) xs.push_back(s.a), ys.push_back(s.b);
+            polygonLayer(xs, ys, it.colour, it.extra);
+            return;
+        }
+        t_.layer(path_, it.colour, it.extra);
     }
 };
 
