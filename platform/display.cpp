@@ -345,7 +345,10 @@ bool displaySavePng(const std::string& path) {
 
 bool displayTakeSnapshot() {
     displayPresentIfDirty();
-    snapshotImage = screen;
+#ifdef __EMSCRIPTEN__
+    snapshotImage = screen;  // only the web page shows it again; elsewhere a copy costs a
+                             // screenful of fresh memory for nothing
+#endif
     std::string recordError;
     if (recorder && active && !recorder->end(active->timer(), recordError))
         displaySetLastError(recordError);

@@ -157,8 +157,9 @@ bool displaySavePng(const std::string& path);
 // Called once as the run leaves the screen: shows the last changes and writes the snapshot when
 // one was asked for. False (with displayLastError()) when the snapshot could not be written.
 bool displayTakeSnapshot();
-// The framebuffer image (with its header) as displayTakeSnapshot last saw it, whether or not a
-// file was asked for; empty before that (the web page shows it again when a lesson has ended).
+// In the web build, the framebuffer image (with its header) as displayTakeSnapshot last saw it,
+// whether or not a file was asked for; empty before that (the web page shows it again when a
+// lesson has ended). Always empty in other builds, where nothing reads it.
 const std::vector<uint8_t>& displaySnapshotImage();
 // The last failure of the display that had no caller to report to (a snapshot or frame that
 // could not be written), or "".
