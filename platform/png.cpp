@@ -40,18 +40,17 @@ struct Palette {
     int bitDepth = 8;
 
     bool build(const uint16_t* pixels, int width, int height) {
-        std::vector<uint8_t> seen(65536, 0);
-        index.assign(65536, 0);
+        index.assign(65536, 0);  // a colour is listed when colours[index[p]] == p
         for (int y = 0; y < height; ++y) {
             const uint16_t* row = pixels + size_t(y) * width;
             if (y > 0 && std::memcmp(row, row - width, size_t(width) * 2) == 0) continue;
             int last = -1;  // runs of one colour are looked up once
             for (int x = 0; x < width; ++x) {
                 uint16_t p = row[x];
-                if (p == last || seen[p]) continue;
+                if (p == last) continue;
                 last = p;
+                if (index[p] < colours.size() && colours[index[p]] == p) continue;
                 if (colours.size() == kMaxPalette) return false;
-                seen[p] = 1;
                 index[p] = uint8_t(colours.size());
                 colours.push_back(p);
             }
