@@ -269,6 +269,19 @@ static double decimalValue(std::string_view s) {
         }
     }
     if (firstSignificant == std::string_view::npos) return negative ? -0.0 : 0.0;
+    // Most numbers in a script are short, without exponent: their digits as a whole number
+    // (below 10^15, so exact) divided by an exact power of ten is the correctly rounded value,
+    // the one strtod gives, at a fraction of its cost.
+    if (end == mantissaEnd && digits <= 15) {
+        static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        long long whole = 0;
+        for (size_t k = start; k < mantissaEnd; ++k)
+            if (s[k] != '.') whole = whole * 10 + (s[k] - '0');
+        size_t fraction = point == std::string_view::npos ? 0 : mantissaEnd - point - 1;
+        double value = double(whole) / kPowers[fraction];
+        return negative ? -value : value;
+    }
     // The digits, point and exponent (without the sign) read with correct rounding, whatever
     // locale a program that calls us has set. An overflow gives an infinity and an underflow 0,
     // as the decimal magnitude says; subnormal results are kept.
