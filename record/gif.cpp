@@ -12,8 +12,9 @@
 // are in use; past 256 colours every later frame carries the fixed palette as its local table.
 //
 // Speed: the pictures come straight from the screen at every frame, so the work must follow
-// what changed more than the picture's size. Rows are compared whole (memcmp), changed ones
-// 16 pixels at a time; unchanged stretches reach the coder as runs of the see-through index,
+// what changed more than the picture's size. Rows are compared whole (memcmp) until the first
+// and the last changed row are found, the rows between only outside the columns known to
+// change, 16 pixels at a time; unchanged stretches reach the coder as runs of the see-through index,
 // one colour's stretches as runs of its index. The coder takes a run in O(sqrt(length)) steps
 // (the codes of b, bb, bbb, ... are kept per index) and single pixels through a small
 // open-addressed table of codes that stays in the processor's cache, cleared entry by entry.
@@ -375,28 +376,48 @@ void putWord(std::vector<uint8_t>& bytes, int value) {
 uint32_t fixedColour(uint16_t p) { return fixedPalette().rgb[fixedPalette().indexOf565[p]]; }
 
 // The smallest rectangle holding every pixel whose colour differs from what is shown.
+// Exact colours: the first and the last changed rows are found by comparing whole rows; the rows
+// between are searched only outside the columns already known to change (only those can widen
+// the rectangle), so a frame costs about one reading of the picture however much changed.
 Rect changedRect(const GifWriter* w, const uint16_t* picture, int stride) {
     if (!w->anyShown) return Rect{0, 0, w->width - 1, w->height - 1};
     Rect r{w->width, w->height, -1, -1};
+    if (!w->fixed) {
+        auto rowOf = [&](int y) { return picture + size_t(y) * stride; };
+        auto shownRow = [&](int y) { return w->shown565.data() + size_t(y) * w->width; };
+        auto rowChanged = [&](int y) {
+            return std::memcmp(rowOf(y), shownRow(y), size_t(w->width) * 2) != 0;
+        };
+        int top = 0;
+        while (top < w->height && !rowChanged(top)) ++top;
+        if (top == w->height) return r;
+        int bottom = w->height - 1;
+        while (bottom > top && !rowChanged(bottom)) --bottom;
+        r.top = top;
+        r.bottom = bottom;
+        for (int y = top; y <= bottom; ++y) {
+            const uint16_t* a = rowOf(y);
+            const uint16_t* b = shownRow(y);
+            // r.left is the width until a change is seen; memcmp passes over equal stretches
+            // fastest, the scans then find where a stretch differs.
+            if (r.left > 0 && std::memcmp(a, b, size_t(r.left) * 2) != 0) r.left = equalUntil(a, b, 0, r.left);
+            int from = std::max(r.right + 1, r.left);
+            if (from >= w->width || std::memcmp(a + from, b + from, size_t(w->width - from) * 2) == 0)
+                continue;
+            r.right = equalSince(a, b, from, w->width - 1);
+        }
+        return r;
+    }
     for (int y = 0; y < w->height; ++y) {
         const uint16_t* a = picture + size_t(y) * stride;
+        const uint32_t* shown = w->shown.data() + size_t(y) * w->width;
         int first = -1, last = -1;
-        if (!w->fixed) {
-            // Exact colours: a pixel changed when its 5-6-5 value did.
-            const uint16_t* b = w->shown565.data() + size_t(y) * w->width;
-            if (std::memcmp(a, b, size_t(w->width) * 2) == 0) continue;
-            first = equalUntil(a, b, 0, w->width);
-            if (first == w->width) continue;
-            last = equalSince(a, b, first, w->width - 1);
-        } else {
-            const uint32_t* shown = w->shown.data() + size_t(y) * w->width;
-            for (int x = 0; x < w->width; ++x) {
-                if (fixedColour(a[x]) == shown[x]) continue;
-                if (first < 0) first = x;
-                last = x;
-            }
-            if (first < 0) continue;
+        for (int x = 0; x < w->width; ++x) {
+            if (fixedColour(a[x]) == shown[x]) continue;
+            if (first < 0) first = x;
+            last = x;
         }
+        if (first < 0) continue;
         r.left = std::min(r.left, first);
         r.right = std::max(r.right, last);
         r.top = std::min(r.top, y);

@@ -175,6 +175,43 @@ TEST(GifWriter, NoiseLongRunsAndOddSizesDecodeExactly) {
     }
 }
 
+// The frame's rectangle is exactly the box of the changed pixels, whichever rows widen it: the
+// first and last rows, a middle row reaching further left or right (also across the 16-pixel
+// steps of the row scan), unchanged rows between, changes only inside the box found so far.
+TEST(GifWriter, TheFramesRectangleIsTheBoxOfTheChangedPixels) {
+    struct Case {
+        std::vector<std::pair<int, int>> changed;  // (x, y)
+        int left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {{{10, 0}, {12, 8}}, 10, 0, 12, 8},
+        {{{20, 2}, {3, 5}, {37, 6}, {21, 7}}, 3, 2, 37, 7},
+        {{{39, 4}}, 39, 4, 39, 4},
+        {{{0, 3}, {39, 3}}, 0, 3, 39, 3},
+        {{{5, 1}, {30, 1}, {18, 4}, {6, 7}}, 5, 1, 30, 7},
+        {{{17, 1}, {16, 2}, {33, 5}, {32, 6}, {0, 7}, {1, 8}}, 0, 1, 33, 8},
+    };
+    const int w = 40, h = 9;
+    for (const Case& c : cases) {
+        ScratchDir dir;
+        std::vector<uint16_t> base(size_t(w) * h);
+        for (size_t i = 0; i < base.size(); ++i) base[i] = uint16_t(i % 3 == 0 ? 0x07E0 : 0x0000);
+        std::vector<uint16_t> changed = base;
+        for (auto [x, y] : c.changed) changed[size_t(y) * w + x] = 0xF81F;
+        DecodedGif gif = writeGif(dir / "b.gif", w, h, 1, {{base, 0}, {changed, 5}, {base, 10}}, 20);
+        ASSERT_TRUE(gif.ok) << gif.error;
+        ASSERT_EQ(gif.frames.size(), 3u);
+        for (int k : {1, 2}) {
+            const auto& f = gif.frames[size_t(k)];
+            EXPECT_EQ(std::vector<int>({f.left, f.top, f.left + f.width - 1, f.top + f.height - 1}),
+                      std::vector<int>({c.left, c.top, c.right, c.bottom}))
+                << "case box " << c.left << "," << c.top << " frame " << k;
+        }
+        EXPECT_EQ(gif.frames[1].picture, widen(changed, w, h));
+        EXPECT_EQ(gif.frames[2].picture, widen(base, w, h));
+    }
+}
+
 // Two pictures within one 20 ms step: the later one is what the step shows, and a picture that
 // goes back to what was shown before the step still keeps the times of the rest.
 TEST(GifWriter, APictureOfTheSameStepReplacesTheOneBefore) {
