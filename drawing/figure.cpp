@@ -38,12 +38,10 @@ bool nearPage(double x, double y) { return std::fabs(x) < kFar && std::fabs(y) <
 FigureView::List& FigureView::own() {
     if (!list_) {
         list_ = std::make_shared<List>();
-        list_->items.reserve(64);
     } else if (list_->items.size() != size_) {
         // Another view went on past ours: ours continues in a list of its own.
         auto mine = std::make_shared<List>();
-        mine->items.reserve(size_ + 64);
-        mine->items.assign(list_->items.begin(), list_->items.begin() + long(size_));
+        mine->items.assign(list_->items, size_);
         mine->texts = list_->texts;
         mine->copies = list_->copies;
         list_ = std::move(mine);

@@ -53,7 +53,7 @@ class FigureView {
 public:
     size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    const FigureItem& operator[](size_t i) const { return list_->items[i]; }
+    const FigureItem& operator[](size_t i) const { return list_->items.at(i); }
     std::string_view textOf(const FigureItem& item) const {
         if (!list_ || item.kind != FigureKind::Text || item.ref >= list_->texts.size()) return {};
         return list_->texts[item.ref];
@@ -68,8 +68,28 @@ public:
     void clear();
 
 private:
+    // Items in blocks that never move, so that growing the list copies none of them.
+    class Items {
+    public:
+        static constexpr size_t kBlock = 1024;
+        size_t size() const { return size_; }
+        const FigureItem& at(size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+        void push_back(const FigureItem& item) {
+            if (size_ % kBlock == 0) blocks_.push_back(std::make_unique<FigureItem[]>(kBlock));
+            blocks_[size_ / kBlock][size_ % kBlock] = item;
+            ++size_;
+        }
+        // The first n items of another list.
+        void assign(const Items& other, size_t n) {
+            for (size_t i = 0; i < n; ++i) push_back(other.at(i));
+        }
+
+    private:
+        std::vector<std::unique_ptr<FigureItem[]>> blocks_;
+        size_t size_ = 0;
+    };
     struct List {
-        std::vector<FigureItem> items;
+        Items items;
         std::vector<std::string> texts;
         std::vector<std::shared_ptr<const FigureView>> copies;
     };
