@@ -7,7 +7,8 @@
 
 #include "animation/animate.h"
 #include "animation/menu.h"
-#include "geometry/exported.h"
+#include "base/exported.h"
+#include "geometry/geometry.h"
 
 PLX_API int32_t PLXA_PARTIALLINE(uint8_t** target, const Point* a, const Point* b, const Line* pen,
                                  int32_t* count, const int32_t* steps, const double* pencilLength,

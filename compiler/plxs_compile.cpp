@@ -3,8 +3,10 @@
 // A PlxProgram owns everything a compilation produced; the accessors hand out pointers into
 // it that live until PLXS_FREEPROGRAM. No C++ exception crosses these routines.
 #include <cstring>
+#include <memory>
 #include <exception>
 
+#include "base/exported.h"
 #include "compiler/compiler.h"
 #include "include/plexida.h"
 
@@ -18,29 +20,27 @@ struct PlxProgram {
 
 PLX_API int32_t PLXS_PARSESCRIPT(const char* const* lines, const int32_t* lengths,
                                  const int32_t* lineCount, PlxProgram** program) {
-    if (program == nullptr) return -3;
+    if (program == nullptr) return kBadArgument;
     *program = nullptr;
-    if (lineCount == nullptr || *lineCount < 0 || (lines == nullptr && *lineCount > 0)) return -3;
-    try {
-        std::vector<std::string> text;
-        text.reserve(static_cast<size_t>(*lineCount));
-        for (int32_t i = 0; i < *lineCount; ++i) {
-            const char* line = lines[i] ? lines[i] : "";
-            size_t length = lengths && lines[i] ? static_cast<size_t>(std::max(lengths[i], 0)) : std::strlen(line);
-            text.emplace_back(line, length);
-        }
-        auto* result = new PlxProgram;
-        int32_t r = parseScript(text, result->program, result->errorCodes, result->errorLines,
-                                result->symbols, result->counts);
-        if (r == 0) {
-            result->errorCodes.clear();
-            result->errorLines.clear();
-        }
-        *program = result;
-        return r;
-    } catch (const std::exception&) {
-        return -3;
+    if (lineCount == nullptr || *lineCount < 0 || (lines == nullptr && *lineCount > 0)) return kBadArgument;
+    PLX_GUARD_BEGIN
+    std::vector<std::string> text;
+    text.reserve(static_cast<size_t>(*lineCount));
+    for (int32_t i = 0; i < *lineCount; ++i) {
+        const char* line = lines[i] ? lines[i] : "";
+        size_t length = lengths && lines[i] ? static_cast<size_t>(std::max(lengths[i], 0)) : std::strlen(line);
+        text.emplace_back(line, length);
     }
+    auto result = std::make_unique<PlxProgram>();  // freed if memory runs out on the way
+    int32_t r = parseScript(text, result->program, result->errorCodes, result->errorLines,
+                            result->symbols, result->counts);
+    if (r == 0) {
+        result->errorCodes.clear();
+        result->errorLines.clear();
+    }
+    *program = result.release();
+    return r;
+    PLX_GUARD_END(kBadArgument)
 }
 
 PLX_API void PLXS_FREEPROGRAM(PlxProgram* program) { delete program; }
@@ -76,13 +76,11 @@ PLX_API int32_t PLXS_PROGRAMERRORS(const PlxProgram* program, const int32_t** co
 }
 
 PLX_API int32_t PLXS_ERRORMSG(const int32_t* code, char* text, int32_t size) {
-    if (code == nullptr || (text == nullptr && size > 0)) return -3;
+    if (code == nullptr || (text == nullptr && size > 0)) return kBadArgument;
     std::string message;
-    try {
-        message = errorMessage(*code);
-    } catch (const std::exception&) {
-        return -3;
-    }
+    PLX_GUARD_BEGIN
+    message = errorMessage(*code);
+    PLX_GUARD_END(kBadArgument)
     if (text != nullptr && size > 0) {
         size_t n = std::min(message.size(), static_cast<size_t>(size - 1));
         std::memcpy(text, message.data(), n);

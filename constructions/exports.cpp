@@ -1,7 +1,8 @@
 // exports.cpp - the PLXS_MAKE... constructions of the C interface: every argument by address,
 // handed to the C++ forms of constructions.h. A null page pointer stands for the screen.
 #include "constructions/constructions.h"
-#include "geometry/exported.h"
+#include "base/exported.h"
+#include "geometry/geometry.h"
 
 PLX_API Line PLXS_MAKELINE(uint8_t** page, const int32_t* pageX, const int32_t* pageY,
                            const Point* p1, const Point* p2, const int32_t* style,

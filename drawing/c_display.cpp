@@ -7,7 +7,7 @@
 
 #include "drawing/fonts.h"
 #include "base/settings.h"
-#include "geometry/exported.h"
+#include "base/exported.h"
 #include "platform/display.h"
 #include "plexida.h"
 

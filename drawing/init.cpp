@@ -5,7 +5,7 @@
 // runtime and host their texts, as constant data of their own, so there are no tables to fill.
 #include "drawing/fonts.h"
 #include "base/settings.h"
-#include "geometry/exported.h"
+#include "base/exported.h"
 #include "plexida.h"
 
 int32_t PLX_INIT(void) {

@@ -10,7 +10,7 @@
 #include "drawing/draw.h"
 #include "drawing/figure.h"
 #include "drawing/raster.h"
-#include "geometry/exported.h"
+#include "base/exported.h"
 
 namespace {
 

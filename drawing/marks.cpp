@@ -12,7 +12,7 @@
 #include "drawing/draw.h"
 #include "drawing/raster.h"
 #include "drawing/text.h"
-#include "geometry/exported.h"
+#include "base/exported.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "drawing/figure.h"
 #include "drawing/fonts.h"
 #include "drawing/raster.h"
-#include "geometry/exported.h"
+#include "base/exported.h"
 
 const uint8_t* fontGlyph(const Font& font, uint8_t c) {
     if (font.offsetCount < 256 || !font.offsets || !font.glyphData) return nullptr;

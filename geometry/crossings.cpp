@@ -13,7 +13,7 @@
 
 #include "geometry/geometry.h"
 #include "geometry/numeric.h"
-#include "geometry/exported.h"
+#include "base/exported.h"
 
 using geo::finite2;
 using geo::tameDirection;

@@ -11,7 +11,7 @@
 #include "base/settings.h"
 #include "geometry/geometry.h"
 #include "geometry/numeric.h"
-#include "geometry/exported.h"
+#include "base/exported.h"
 
 using geo::finite2;
 

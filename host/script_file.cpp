@@ -20,7 +20,7 @@
 #include "include/plexida.h"
 #include "runtime/interpreter.h"
 #include "runtime/run_driver.h"
-#include "geometry/exported.h"
+#include "base/exported.h"
 
 namespace {
 

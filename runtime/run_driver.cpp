@@ -13,7 +13,7 @@
 #include "drawing/export.h"
 #include "platform/display.h"
 #include "runtime/interpreter.h"
-#include "geometry/exported.h"
+#include "base/exported.h"
 
 namespace {
 

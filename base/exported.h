@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <exception>
 
-#include "geometry/geometry.h"
+#include "plexida.h"
 
 // The result of an int32 routine for a NULL record, count or out-pointer (and for memory that
 // ran out).
