@@ -127,11 +127,12 @@ bool writeRunExports() {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__  // a web page has no files to export to
 constexpr const char* kModuleName = "plexida-export.so";
 constexpr const char* kNeedsCairo = "exporting needs cairo (Debian package libcairo2) and "
                                     "plexida's export module plexida-export.so";
-
 const ExportHost kHost = {builtinFont, glyphWidth, fontLineHeight, pixelIndex};
+#endif
 
 struct LoadedModule {
     const ExportModule* module = nullptr;

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <ostream>
 
 #include "drawing/fonts.h"
 #include "drawing/raster.h"
