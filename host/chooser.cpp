@@ -29,12 +29,6 @@ constexpr int kChooserNotStarted = 127;
 // The longest answer taken from the chooser; a longer one is no path we can open.
 constexpr size_t kMaxAnswer = 4096;
 
-bool displayAvailable() {
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    return (x11 != nullptr && *x11 != '\0') || (wayland != nullptr && *wayland != '\0');
-}
-
 std::string currentDirectory() {
     std::error_code error;
     std::filesystem::path dir = std::filesystem::current_path(error);
@@ -126,6 +120,14 @@ ChooserResult askOnConsole(Console& console) {
 
 }  // namespace
 
+bool desktopAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
 std::string findOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
     if (path == nullptr || name.empty() || name.find('/') != std::string::npos) return "";
@@ -147,7 +149,7 @@ std::string findOnPath(const std::string& name) {
 }
 
 ChooserResult chooseScriptFile(Console& console, bool allowWindow) {
-    if (allowWindow && displayAvailable()) {
+    if (allowWindow && desktopAvailable()) {
         std::string program = findOnPath(kChooserProgram);
         if (!program.empty()) return runChooser(program);
     }

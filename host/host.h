@@ -182,6 +182,9 @@ ChooserResult chooseScriptFile(Console& console, bool allowWindow);
 // The full path of an executable found on PATH, or "" when there is none.
 std::string findOnPath(const std::string& name);
 
+// Whether a desktop is there to show a window on (DISPLAY or WAYLAND_DISPLAY is set).
+bool desktopAvailable();
+
 // ---- Watching --------------------------------------------------------------------------------
 
 // plexida --watch: runs the script, and again whenever its file is saved, in one window that

@@ -32,14 +32,6 @@ constexpr int kPanelMaxWidth = 620;
 constexpr int kOwnWindowWidth = 640, kOwnWindowHeight = 300;
 constexpr uint32_t kPanelColour = 0xFFFFFF, kBorderColour = 0x800000, kInkColour = 0x000000;
 
-bool desktopAvailable() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value != nullptr && *value != '\0') return true;
-    }
-    return false;
-}
-
 // Runs the desktop's message box and waits until it is closed, keeping the lesson's window
 // answering meanwhile. False when it could not be started.
 bool runMessageBox(const std::string& program, const std::string& title, const std::string& text) {
