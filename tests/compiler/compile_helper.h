@@ -1,6 +1,8 @@
 // compile_helper.h - compiles a script given as one text with "\n" between lines.
 #pragma once
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,18 @@ inline Compiled compileLines(const std::vector<std::string>& lines) {
     Compiled c;
     c.result = parseScript(lines, c.program, c.codes, c.lines, c.symbols, c.counts);
     return c;
+}
+
+// The lines of a script file, without their line ends (LF or CR LF).
+inline std::vector<std::string> readLines(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::string> lines;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 inline Compiled compileText(const std::string& text) { return compileLines(splitLines(text)); }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "compile_helper.h"
 #include "compiler/compiler.h"
 
 namespace {
@@ -19,17 +20,6 @@ struct Expectation {
     int32_t result = 0;
     std::vector<std::pair<int32_t, int32_t>> errors;  // code, line
 };
-
-std::vector<std::string> readLines(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 Expectation expectationOf(const std::vector<std::string>& lines) {
     Expectation e;

@@ -103,24 +103,13 @@ TEST(Warnings, LeaveTheCompilerAlone) {
     EXPECT_EQ(scriptWarnings(splitLines(script)).size(), 3u);
 }
 
-std::vector<std::string> fileLines(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::string> lines;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 // The lessons we ship and test with are written as an author should write them.
 TEST(Warnings, NoneForTheExampleLessons) {
     int checked = 0;
     for (const auto& entry : std::filesystem::directory_iterator(PLX_SOURCE_DIR "/examples")) {
         if (entry.path().extension() != ".plx") continue;
         ++checked;
-        for (const ScriptWarning& w : scriptWarnings(fileLines(entry.path())))
+        for (const ScriptWarning& w : scriptWarnings(readLines(entry.path())))
             ADD_FAILURE() << entry.path().filename() << ':' << w.line << ": " << w.text;
     }
     EXPECT_GT(checked, 0);
