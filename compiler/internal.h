@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -113,17 +114,70 @@ double roundHalfEven(double v);
 
 // ---- Names ------------------------------------------------------------------------------------
 
-// FNV-1a: names and texts are short, and a simple byte loop hashes them faster than the
-// library's hash.
-struct TextHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const {
-        uint64_t h = 14695981039346656037ull;
-        for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-        return static_cast<size_t>(h);
+// A hash of a short text, eight bytes at a time.
+inline uint64_t textHash(std::string_view s) {
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
+    const char* p = s.data();
+    size_t n = s.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+        h ^= h >> 32;
     }
+    uint64_t w = 0;
+    if (n > 0) std::memcpy(&w, p, n);
+    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 29);
+}
+
+// Texts of the script to numbers, without a copy of any text: the keys are views into the
+// script's lines, which outlive every table. Open addressing, at most half full.
+class TextTable {
+public:
+    // The value of `key`, or `missing`.
+    int32_t find(std::string_view key, int32_t missing) const {
+        if (slots_.empty()) return missing;
+        uint64_t h = textHash(key);
+        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if (!s.used) return missing;
+            if (s.hash == h && s.size == key.size() && std::memcmp(s.data, key.data(), key.size()) == 0)
+                return s.value;
+        }
+    }
+    // Adds `key` (not yet present) with `value`.
+    void insert(std::string_view key, int32_t value) {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        place(Slot{key.data(), key.size(), textHash(key), value, true});
+        ++count_;
+    }
+    size_t size() const { return count_; }
+
+private:
+    struct Slot {
+        const char* data = nullptr;
+        size_t size = 0;
+        uint64_t hash = 0;
+        int32_t value = 0;
+        bool used = false;
+    };
+    void place(const Slot& slot) {
+        size_t i = slot.hash & mask_;
+        while (slots_[i].used) i = (i + 1) & mask_;
+        slots_[i] = slot;
+    }
+    void grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        mask_ = slots_.size() - 1;
+        for (const Slot& s : old)
+            if (s.used) place(s);
+    }
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    size_t count_ = 0;
 };
-using TextIndex = std::unordered_map<std::string, int32_t, TextHash, std::equal_to<>>;
 
 // ---- The compilation --------------------------------------------------------------------------
 
@@ -137,8 +191,8 @@ struct Compilation {
     SymbolTable& symbols;
     std::vector<int32_t>& counts;
 
-    TextIndex names;     // name -> token word (index << 16 | type) of its one row
-    TextIndex strings;   // literal string -> index in row 8
+    TextTable names;     // name -> token word (index << 16 | type) of its one row
+    TextTable strings;   // literal string -> index in row 8
     std::unordered_map<int32_t, int32_t> procedureByName;  // nameIndex -> procedure number
 
     int32_t block = 0;
@@ -152,6 +206,27 @@ struct Compilation {
 
     std::vector<int32_t> errorCodes;
     std::vector<int32_t> errorLines;
+
+    // What the first pass recognised of each line, so that the second pass need not cut and
+    // classify it again. A token's words that may have changed since (a name not known yet,
+    // a literal string not yet in the table) are looked up again.
+    struct RecognisedToken {
+        uint32_t offset;  // in the line; kDefaultToken for DEFAULT, read as "-1"
+        uint32_t size;
+        int32_t word;
+    };
+    struct RecognisedLine {
+        uint32_t first = 0;      // its first entry in recognisedTokens
+        uint8_t count = 0;       // tokens before any comment
+        uint8_t m = 0;
+        bool known = false;      // false: recognise the line again
+        int32_t keyword = 0;     // statement keyword code with the I-form bit
+    };
+    static constexpr uint32_t kDefaultToken = UINT32_MAX;
+    std::vector<RecognisedLine> recognisedLines;
+    std::vector<RecognisedToken> recognisedTokens;
+    size_t lineIndex = 0;       // the line being analysed or compiled
+    bool secondPass = false;
 };
 
 // ---- A recognised line ------------------------------------------------------------------------

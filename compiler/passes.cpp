@@ -126,7 +126,9 @@ static int32_t firstPass(Compilation& c) {
     c.counts.assign(kTypeRows, 0);
     c.boundL = s.boundL;
     int32_t highest = 0;  // highest slot any block uses, its endIndex slot included
+    c.recognisedLines.assign(c.lines.size(), {});
     for (size_t j = 0; j < c.lines.size(); ++j) {
+        c.lineIndex = j;
         int32_t line = static_cast<int32_t>(std::min<size_t>(j + 1, INT32_MAX));
         if (!ensureSlot(c.program, c.slot)) {
             addError(c, makeErrorCode(kErrScriptTooLarge), line);
@@ -167,8 +169,10 @@ static bool isConstructionHeader(const std::string& line) {
 // Fills every CONSTRUCTION's parameter row before any call is checked against it.
 static void compileConstructionHeaders(Compilation& c) {
     int32_t keyword = 0;
-    for (const std::string& line : c.lines) {
+    for (size_t j = 0; j < c.lines.size(); ++j) {
+        const std::string& line = c.lines[j];
         if (!isConstructionHeader(line)) continue;
+        c.lineIndex = j;
         c.block = 0;
         c.slot = 0;
         compileLine(c, line, keyword);
@@ -199,6 +203,7 @@ static void advanceSecond(Compilation& c, int32_t keyword, int32_t mainSlot, int
 }
 
 static int32_t secondPass(Compilation& c) {
+    c.secondPass = true;
     c.claimed.assign(static_cast<size_t>(c.program.slots), 0);
     prepareMenuWalk(c);
     compileConstructionHeaders(c);
@@ -209,6 +214,7 @@ static int32_t secondPass(Compilation& c) {
         int32_t line = static_cast<int32_t>(std::min<size_t>(j + 1, INT32_MAX));
         int32_t mainSlot = c.slot;
         int32_t keyword = 0;
+        c.lineIndex = j;
         int32_t r = compileLine(c, c.lines[j], keyword);
         if (r == 255) continue;
         if (r != 0) {

@@ -186,7 +186,7 @@ static int32_t declare(Compilation& c, Statement& s, int k, int32_t type) {
     c.symbols.rows[static_cast<size_t>(type)].emplace_back(name);
     c.counts[static_cast<size_t>(type)] = count + 1;
     int32_t word = (count << 16) | type;
-    c.names.emplace(std::string(name), word);
+    c.names.insert(name, word);
     for (int j = 0; j < s.v; ++j)
         if (s.word[static_cast<size_t>(j)] == kTypeNone && s.text[static_cast<size_t>(j)] == name)
             s.word[static_cast<size_t>(j)] = word;
@@ -208,7 +208,7 @@ static int32_t requireString(Compilation& c, Statement& s, int k) {
     std::string_view text = s.text[static_cast<size_t>(k)];
     c.symbols.rows[kTypeLiteralString].emplace_back(text);
     c.counts[kTypeLiteralString] = count + 1;
-    c.strings.emplace(std::string(text), count);
+    c.strings.insert(text, count);
     s.word[static_cast<size_t>(k)] = (count << 16) | kTypeLiteralString;
     return 0;
 }
@@ -910,10 +910,66 @@ static bool acceptsFirstPass(const StatementRule& rule, const Statement& s) {
 // [SECTION] Line analysis and line compilation
 // ============================================================================================
 
+// Keeps what the first pass recognised of a line without error (r: 0, or 255 for no tokens).
+static void keepRecognised(Compilation& c, std::string_view line, const Statement& s, int32_t r) {
+    if (c.lineIndex >= c.recognisedLines.size() || line.size() >= Compilation::kDefaultToken) return;
+    Compilation::RecognisedLine& kept = c.recognisedLines[c.lineIndex];
+    kept.first = static_cast<uint32_t>(c.recognisedTokens.size());
+    kept.count = static_cast<uint8_t>(r == 0 ? s.v : 0);
+    kept.m = static_cast<uint8_t>(s.m);
+    kept.keyword = s.k | s.t;
+    for (int i = 0; i < kept.count; ++i) {
+        std::string_view text = s.text[static_cast<size_t>(i)];
+        auto at = reinterpret_cast<uintptr_t>(text.data());
+        auto start = reinterpret_cast<uintptr_t>(line.data());
+        bool inLine = at >= start && at + text.size() <= start + line.size();
+        uint32_t offset = inLine ? static_cast<uint32_t>(at - start) : Compilation::kDefaultToken;
+        c.recognisedTokens.push_back({offset, static_cast<uint32_t>(text.size()), s.word[static_cast<size_t>(i)]});
+    }
+    kept.known = true;
+}
+
+// The second pass's recognition of a line the first pass kept: false when it kept none.
+static bool recalled(const Compilation& c, std::string_view line, Statement& s, int32_t& r) {
+    if (c.lineIndex >= c.recognisedLines.size()) return false;
+    const Compilation::RecognisedLine& kept = c.recognisedLines[c.lineIndex];
+    if (!kept.known) return false;
+    static constexpr std::string_view kMinusOne = "-1";
+    s.v = kept.count;
+    if (kept.count == 0) {
+        r = 255;
+        return true;
+    }
+    const Compilation::RecognisedToken* token = &c.recognisedTokens[kept.first];
+    for (int i = 0; i < kept.count; ++i, ++token) {
+        std::string_view text = token->offset == Compilation::kDefaultToken
+                                    ? kMinusOne
+                                    : line.substr(token->offset, token->size);
+        int32_t word = token->word;
+        if (word == kTypeNone) word = c.names.find(text, kTypeNone);
+        else if (word == kNewStringWord) {
+            int32_t index = c.strings.find(text, -1);
+            if (index >= 0) word = (index << 16) | kTypeLiteralString;
+        }
+        s.text[static_cast<size_t>(i)] = text;
+        s.word[static_cast<size_t>(i)] = word;
+    }
+    s.m = kept.m;
+    s.t = kept.keyword & kIFormFlag;
+    s.k = kept.keyword & kOpcodeMask;
+    r = 0;
+    return true;
+}
+
 // Recognises a line and finds its statement row; shared by both passes.
 static int32_t statementOf(Compilation& c, std::string_view line, Statement& s, int32_t keywordError,
                            const StatementRule*& rule) {
-    if (int32_t r = recognise(c, line, s, keywordError)) return r;
+    int32_t recognised = 0;
+    if (!c.secondPass || !recalled(c, line, s, recognised)) {
+        recognised = recognise(c, line, s, keywordError);
+        if (!c.secondPass && (recognised == 0 || recognised == 255)) keepRecognised(c, line, s, recognised);
+    }
+    if (int32_t r = recognised) return r;
     if (s.k == kKeywordAlong) return makeErrorCode(kErrKeywordPosition, 0);
     rule = findStatement(s.k, s.m);
     if (rule == nullptr) return makeErrorCode(kErrKeywordPosition, s.m + 1);

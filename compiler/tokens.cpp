@@ -19,26 +19,36 @@ namespace plxc {
 
 // ---- Cutting ----------------------------------------------------------------------------------
 
-static bool isSeparator(char c) { return c == ' ' || c == ',' || c == '='; }
+// Bytes that end a plain token: blank, comma and "=".
+constexpr std::array<bool, 256> separators() {
+    std::array<bool, 256> table{};
+    table[' '] = table[','] = table['='] = true;
+    return table;
+}
+constexpr std::array<bool, 256> kSeparator = separators();
 
 bool nextToken(std::string_view line, size_t& pos, std::string_view& token) {
-    while (pos < line.size()) {
+    const char* bytes = line.data();
+    size_t size = line.size();
+    while (pos < size) {
         size_t start = pos;
         size_t end;
-        char c = line[start];
+        char c = bytes[start];
+        if (kSeparator[static_cast<unsigned char>(c)]) {
+            pos = start + 1;
+            continue;
+        }
         if (c == '"' || c == '(') {
             // Quoted text or colour triple: up to and including the closing byte, if any.
             size_t close = line.find(c == '"' ? '"' : ')', start + 1);
-            end = close == std::string_view::npos ? line.size() : close + 1;
+            end = close == std::string_view::npos ? size : close + 1;
         } else {
-            end = start;
-            while (end < line.size() && !isSeparator(line[end])) ++end;
+            end = start + 1;
+            while (end < size && !kSeparator[static_cast<unsigned char>(bytes[end])]) ++end;
         }
         pos = end + 1;  // the byte after a token is skipped, whatever it is
-        if (end > start) {
-            token = line.substr(start, end - start);
-            return true;
-        }
+        token = std::string_view(bytes + start, end - start);
+        return true;
     }
     return false;
 }
@@ -375,13 +385,12 @@ static int32_t classifyToken(const Compilation& c, std::string_view& token) {
         if (first != '"') return kCommentWord;
         while (!token.empty() && token.front() == '"') token.remove_prefix(1);
         while (!token.empty() && token.back() == '"') token.remove_suffix(1);
-        auto it = c.strings.find(token);
-        return it == c.strings.end() ? kNewStringWord : (it->second << 16) | kTypeLiteralString;
+        int32_t index = c.strings.find(token, -1);
+        return index < 0 ? kNewStringWord : (index << 16) | kTypeLiteralString;
     }
     int32_t code = keywordCode(token);
     if (code > 0) return ((code & 0xFFFF) << 16) | kTypeKeyword;
-    auto it = c.names.find(token);
-    return it == c.names.end() ? kTypeNone : it->second;
+    return c.names.find(token, kTypeNone);
 }
 
 // The keyword combinations that may follow the statement keyword at token 2.

@@ -10,8 +10,8 @@
 // warning names a 1-based line. The work is bounded for any input: at most kMaxWarnings are
 // kept, and a name is compared with others for a spelling hint only while it is short.
 #include <algorithm>
+#include <cstring>
 #include <set>
-#include <unordered_map>
 #include <string_view>
 
 #include "compiler/internal.h"
@@ -76,6 +76,20 @@ std::string closest(std::string_view word, const std::vector<std::string>& candi
     return best;
 }
 
+// Whether any byte of the text is above 0x7F (eight bytes at a time).
+bool hasHighByte(std::string_view text) {
+    const char* p = text.data();
+    size_t n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (w & 0x8080808080808080ull) return true;
+    }
+    for (; n > 0; ++p, --n)
+        if (static_cast<unsigned char>(*p) >= 0x80) return true;
+    return false;
+}
+
 // Where the first non-breaking space starts: UTF-8 C2 A0, or a Latin-1 A0 byte that does not
 // continue a UTF-8 character (as in "à", C3 A0). npos for none.
 size_t nonBreakingSpace(std::string_view text) {
@@ -89,6 +103,7 @@ size_t nonBreakingSpace(std::string_view text) {
 
 // A non-breaking space or a byte-order mark inside the text.
 bool hasOddSpace(std::string_view text) {
+    if (!hasHighByte(text)) return false;
     return nonBreakingSpace(text) != std::string_view::npos ||
            text.find("\xEF\xBB\xBF") != std::string_view::npos;
 }
@@ -193,6 +208,7 @@ private:
     // Editors on other systems put in a non-breaking space (U+00A0) or a byte-order mark where
     // a blank was meant; neither separates words, so the words around run into one token.
     void checkBytes(std::string_view line) {
+        if (!hasHighByte(line)) return;
         size_t nbsp = nonBreakingSpace(line);
         if (nbsp != std::string_view::npos)
             warn(line_, "non-breaking space at column " + std::to_string(nbsp + 1) +
@@ -342,15 +358,22 @@ private:
         }
     }
 
+    NameUse& use(std::string_view name) {
+        int32_t index = nameIndex_.find(name, -1);
+        if (index >= 0) return names_[static_cast<size_t>(index)].second;
+        nameIndex_.insert(name, static_cast<int32_t>(names_.size()));
+        return names_.emplace_back(name, NameUse{}).second;
+    }
+
     void defined(std::string_view name) {
-        NameUse& use = names_[name];
+        NameUse& use = this->use(name);
         if (use.firstDefined == 0) use.firstDefined = line_;
         if (!procedures_.empty()) use.definedInProcedure = true;
     }
 
     void read(std::string_view name) {
         if (hasOddSpace(name)) return;  // warned about as bytes already
-        NameUse& use = names_[name];
+        NameUse& use = this->use(name);
         if (use.firstRead == 0) use.firstRead = line_;
     }
 
@@ -393,7 +416,7 @@ private:
 
     void nameWarnings() {
         // The names warned about, in the order of the names, so that hints and warnings on one
-        // line come out the same whatever order the hash table holds them in.
+        // line come out in one order.
         int32_t firstProcedure = procedures_.empty() ? INT32_MAX : procedures_.front().line;
         std::vector<std::pair<std::string_view, const NameUse*>> warned;
         bool anyUndefined = false;
@@ -441,8 +464,9 @@ private:
     std::vector<std::pair<std::string, int32_t>> calls_;  // procedure name, line
     int32_t endBeforeProcedures_ = 0, endAfterProcedures_ = 0;
 
-    // Keyed by views into lines_, which outlives the pass.
-    std::unordered_map<std::string_view, NameUse> names_;
+    // Keyed by views into lines_, which outlives the pass; in the order of first use.
+    std::vector<std::pair<std::string_view, NameUse>> names_;
+    TextTable nameIndex_;  // name -> its place in names_
     LineTokens tokens_;  // the current line's
 };
 
