@@ -5,6 +5,8 @@
 // each character the code page lacks becoming '?'; any other file is taken as Windows-1252
 // already, so older lessons read as they always did.
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "host/host.h"
 
@@ -44,9 +46,17 @@ char toWindows1252(char32_t cp) {
     return '?';
 }
 
+// Eight bytes at a time: a script is mostly plain ASCII.
 bool isAscii(std::string_view text) {
-    for (char c : text)
-        if (uint8_t(c) >= 0x80) return false;
+    const char* p = text.data();
+    size_t n = text.size();
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (w & 0x8080808080808080ull) return false;
+    }
+    for (; n > 0; ++p, --n)
+        if (uint8_t(*p) >= 0x80) return false;
     return true;
 }
 

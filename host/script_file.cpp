@@ -158,7 +158,10 @@ FileRead readScript(const std::string& path, std::vector<std::string>& lines,
     // list that growing by chunks of kLineChunk and cutting at the end would give, without
     // copying it at every chunk (time growing with the square of the number of lines) or
     // holding it twice while it is cut.
-    size_t count = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    size_t count = 0;
+    for (const char* p = text.data(), *end = p + text.size();
+         (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) != nullptr; ++p)
+        ++count;
     if (!text.empty() && text.back() != '\n') ++count;
     if (count > limits.lines) return FileRead::TooLarge;
     lines.reserve(count);
