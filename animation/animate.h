@@ -4,7 +4,9 @@
 // its start angle to its end angle) while the pencil rides on its tip, a ruler lies along it or
 // the compass turns about the centre; the set square, the ruler and the protractor move the way
 // they are handled on paper. Each frame is drawn into the page and the page is then presented:
-// blitted whole onto the screen at its screen position (pageX, pageY) in copy mode.
+// blitted whole onto the screen at its screen position in copy mode. The page and its position
+// travel together as a Canvas (drawing/canvas.h); a move that may be broken into plays on a
+// Stage (stage.h), whose event it reports.
 //
 // The page is an image buffer, or nullptr for the screen itself (then nothing is blitted).
 // Every animation keeps a backup of the page it found, restores it before each frame and on
@@ -19,6 +21,8 @@
 
 #include <cstdint>
 
+#include "animation/stage.h"
+#include "drawing/canvas.h"
 #include "drawing/image_copy.h"
 #include "plexida.h"
 
@@ -42,6 +46,7 @@ inline int32_t strokeTickSpacing(uint32_t flags) { return int32_t(flags >> kStro
 // Blits the whole page onto the screen with its top-left corner at (pageX, pageY), copy mode,
 // and marks the screen changed. A page of nullptr is the screen itself: only marked changed.
 void presentPage(const uint8_t* page, int32_t pageX, int32_t pageY);
+inline void presentPage(const Canvas& canvas) { presentPage(canvas.image, canvas.x, canvas.y); }
 
 // Copies the logo opaquely onto the screen at (x, y). It stands there until the page is next
 // presented: presentPage then puts back what the logo covered outside the page (a page smaller
@@ -96,48 +101,51 @@ int32_t partialArc(uint8_t* target, const Circle& k, int32_t& count, int32_t ste
 // 25 is set, in settings.rulerColour, settings.rulerWidth wide), presenting every frame; then
 // leaves the whole segment on the page and the screen. Returns the event word that cut it
 // short, else 0. An UNDEFINED end point returns 0 and draws nothing.
-int32_t animateLine(uint8_t* page, int32_t pageX, int32_t pageY, const Point& a, const Point& b,
-                    const Line& pen, double duration, double pencilLength, uint32_t flags);
+int32_t animateLine(const Canvas& canvas, const Point& a, const Point& b, const Line& pen,
+                    double duration, double pencilLength, uint32_t flags);
 // As animateLine; when no event came, the last frame stays up for settings.stepPause (an event
 // then is the result); finally the end point b is marked too.
-int32_t startLine(uint8_t* page, int32_t pageX, int32_t pageY, const Point& a, const Point& b,
-                  const Line& pen, double duration, double pencilLength, uint32_t flags);
+int32_t startLine(const Canvas& canvas, const Point& a, const Point& b, const Line& pen,
+                  double duration, double pencilLength, uint32_t flags);
 // Sweeps the arc of k over `duration` seconds with the compass, then leaves it whole.
-int32_t animateArc(uint8_t* page, int32_t pageX, int32_t pageY, const Circle& k, double duration,
-                   double compassLength, uint32_t flags);
+int32_t animateArc(const Canvas& canvas, const Circle& k, double duration, double compassLength,
+                   uint32_t flags);
 
 // ---- Instrument moves -----------------------------------------------------------------------------
-// Each move sets `event` to 0 on entry, then to the event word that interrupted it; once an
-// event has come every later phase is skipped (the drawing moves still draw their final
-// segment). A phase that shows an instrument is followed by a pause of settings.toolPause.
-// UNDEFINED inputs return a line with x = y = UNDEFINED and draw nothing.
+// Each move plays on the stage's canvas (its mode plays no part) and sets the stage's event to 0
+// on entry, then to the event word that interrupted it; once an event has come every later
+// phase is skipped (the drawing moves still draw their final segment). A phase that shows an
+// instrument is followed by a pause of settings.toolPause. UNDEFINED inputs return a line with
+// x = y = UNDEFINED and draw nothing.
+
+// The set square and the ruler it slides along: the square's size (the length of its legs),
+// the ruler's width, their colours.
+struct SquareAndRuler {
+    double size = 0;
+    double rulerWidth = 0;
+    uint32_t squareColour = 0;
+    uint32_t rulerColour = 0;
+};
 
 // The set square laid on l, a ruler against its long side, and the square slid along the ruler
 // until its upright edge passes through p. The last frame stays on the page. Returns the
 // perpendicular to l through p.
-Line animateRightAngle(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l, const Point& p,
-                       double duration, double size, double rulerWidth, uint32_t squareColour,
-                       uint32_t rulerColour, int32_t& event);
+Line animateRightAngle(const Stage& stage, const Line& l, const Point& p, double duration,
+                       const SquareAndRuler& tools);
 // The move above, then the pencil along the square's edge from the foot of p towards p (at
-// least `size` long); the page then holds what it held plus that segment only. Returns the
+// least tools.size long); the page then holds what it held plus that segment only. Returns the
 // perpendicular with the pen's colour, style and width.
-Line animateDrawRightAngle(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l,
-                           const Point& p, double duration, const Line& pen, double size,
-                           double rulerWidth, uint32_t squareColour, uint32_t rulerColour,
-                           uint32_t pencilFlags, int32_t& event);
+Line animateDrawRightAngle(const Stage& stage, const Line& l, const Point& p, double duration,
+                           const Line& pen, const SquareAndRuler& tools, uint32_t pencilFlags);
 // The set square's long side on l, a ruler against its short side, the square slid until its
 // long side reaches p. The last frame stays on the page. Returns the parallel to l through p.
-Line animateParallel(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l, const Point& p,
-                     double duration, double size, double rulerWidth, uint32_t squareColour,
-                     uint32_t rulerColour, int32_t& event);
-// The move above, then the pencil along the parallel, 0.7071 size either side of p.
-Line animateDrawParallel(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l,
-                         const Point& p, double duration, const Line& pen, double size,
-                         double rulerWidth, uint32_t squareColour, uint32_t rulerColour,
-                         uint32_t pencilFlags, int32_t& event);
+Line animateParallel(const Stage& stage, const Line& l, const Point& p, double duration,
+                     const SquareAndRuler& tools);
+// The move above, then the pencil along the parallel, 0.7071 tools.size either side of p.
+Line animateDrawParallel(const Stage& stage, const Line& l, const Point& p, double duration,
+                         const Line& pen, const SquareAndRuler& tools, uint32_t pencilFlags);
 // A line through the vertex (p, or its foot on l) at `angle` to l: vertex mark, protractor,
 // angle mark beyond its rim, ruler, pencil. The instrument phases run only when flags is not 0.
 // The page then holds what it held plus the segment from the vertex to the angle mark.
-Line animateProtractor(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l, const Point& p,
-                       double angle, double duration, double diameter, const Line& pen,
-                       uint32_t flags, int32_t& event);
+Line animateProtractor(const Stage& stage, const Line& l, const Point& p, double angle,
+                       double duration, double diameter, const Line& pen, uint32_t flags);

@@ -1,7 +1,9 @@
 // exports.cpp - the PLXA_ routines and PLXS_MENU of the C interface.
 //
-// Each takes its arguments by address (a few sizes by value, as declared in plexida.h) and
-// hands them to the C++ form in animate.h or menu.h. A null target stands for the screen.
+// Each takes its arguments by address (a few sizes by value, as declared in plexida.h), gathers
+// the target and its position into a Canvas (a Stage for the instrument moves, with the caller's
+// event) and hands them to the C++ form in animate.h or menu.h. A null target stands for the
+// screen.
 #include <string>
 #include <vector>
 
@@ -9,6 +11,15 @@
 #include "animation/menu.h"
 #include "base/exported.h"
 #include "geometry/geometry.h"
+
+namespace {
+
+// The stage of an instrument move: the target at its screen position, the caller's event.
+Stage moveStage(uint8_t** target, int32_t pageX, int32_t pageY, int32_t& event) {
+    return Stage{Canvas{screenOr(target), pageX, pageY}, kInstruments, event};
+}
+
+}  // namespace
 
 PLX_API int32_t PLXA_PARTIALLINE(uint8_t** target, const Point* a, const Point* b, const Line* pen,
                                  int32_t* count, const int32_t* steps, const double* pencilLength,
@@ -25,7 +36,7 @@ PLX_API int32_t PLXA_ANIMATELINE(uint8_t** target, const int32_t* pageX, const i
                                  const uint32_t* strokeFlags) {
     if (!allGiven(pageX, pageY, a, b, pen, duration, pencilLength, strokeFlags)) return kBadArgument;
     PLX_GUARD_BEGIN
-    return animateLine(screenOr(target), *pageX, *pageY, *a, *b, *pen, *duration, *pencilLength,
+    return animateLine(Canvas{screenOr(target), *pageX, *pageY}, *a, *b, *pen, *duration, *pencilLength,
                        *strokeFlags);
     PLX_GUARD_END(kBadArgument)
 }
@@ -36,7 +47,7 @@ PLX_API int32_t PLXA_STARTLINE(uint8_t** target, const int32_t* pageX, const int
                                const uint32_t* strokeFlags) {
     if (!allGiven(pageX, pageY, a, b, pen, duration, pencilLength, strokeFlags)) return kBadArgument;
     PLX_GUARD_BEGIN
-    return startLine(screenOr(target), *pageX, *pageY, *a, *b, *pen, *duration, *pencilLength,
+    return startLine(Canvas{screenOr(target), *pageX, *pageY}, *a, *b, *pen, *duration, *pencilLength,
                      *strokeFlags);
     PLX_GUARD_END(kBadArgument)
 }
@@ -55,7 +66,7 @@ PLX_API int32_t PLXA_ANIMATEARC(uint8_t** target, const int32_t* pageX, const in
                                 const double* compassLength, const uint32_t* strokeFlags) {
     if (!allGiven(pageX, pageY, k, duration, compassLength, strokeFlags)) return kBadArgument;
     PLX_GUARD_BEGIN
-    return animateArc(screenOr(target), *pageX, *pageY, *k, *duration, *compassLength, *strokeFlags);
+    return animateArc(Canvas{screenOr(target), *pageX, *pageY}, *k, *duration, *compassLength, *strokeFlags);
     PLX_GUARD_END(kBadArgument)
 }
 
@@ -65,8 +76,8 @@ PLX_API Line PLXA_ANIMATERIGHTANGLE(uint8_t** target, const int32_t* pageX, cons
                                     const uint32_t* rulerColour, int32_t* event) {
     if (!allGiven(pageX, pageY, l, p, duration, squareColour, rulerColour, event)) return undefinedLine();
     PLX_GUARD_BEGIN
-    return animateRightAngle(screenOr(target), *pageX, *pageY, *l, *p, *duration, size, rulerWidth,
-                             *squareColour, *rulerColour, *event);
+    return animateRightAngle(moveStage(target, *pageX, *pageY, *event), *l, *p, *duration,
+                             SquareAndRuler{size, rulerWidth, *squareColour, *rulerColour});
     PLX_GUARD_END(undefinedLine())
 }
 
@@ -78,8 +89,9 @@ PLX_API Line PLXA_ANIMATEDRAWRIGHTANGLE(uint8_t** target, const int32_t* pageX,
                                         int32_t* event) {
     if (!allGiven(pageX, pageY, l, p, duration, pen, squareColour, rulerColour, strokeFlags, event)) return undefinedLine();
     PLX_GUARD_BEGIN
-    return animateDrawRightAngle(screenOr(target), *pageX, *pageY, *l, *p, *duration, *pen, size,
-                                 rulerWidth, *squareColour, *rulerColour, *strokeFlags, *event);
+    return animateDrawRightAngle(moveStage(target, *pageX, *pageY, *event), *l, *p, *duration, *pen,
+                                 SquareAndRuler{size, rulerWidth, *squareColour, *rulerColour},
+                                 *strokeFlags);
     PLX_GUARD_END(undefinedLine())
 }
 
@@ -89,8 +101,8 @@ PLX_API Line PLXA_ANIMATEPARALLEL(uint8_t** target, const int32_t* pageX, const 
                                   const uint32_t* rulerColour, int32_t* event) {
     if (!allGiven(pageX, pageY, l, p, duration, squareColour, rulerColour, event)) return undefinedLine();
     PLX_GUARD_BEGIN
-    return animateParallel(screenOr(target), *pageX, *pageY, *l, *p, *duration, size, rulerWidth,
-                           *squareColour, *rulerColour, *event);
+    return animateParallel(moveStage(target, *pageX, *pageY, *event), *l, *p, *duration,
+                           SquareAndRuler{size, rulerWidth, *squareColour, *rulerColour});
     PLX_GUARD_END(undefinedLine())
 }
 
@@ -102,8 +114,9 @@ PLX_API Line PLXA_ANIMATEDRAWPARALLEL(uint8_t** target, const int32_t* pageX,
                                       int32_t* event) {
     if (!allGiven(pageX, pageY, l, p, duration, pen, squareColour, rulerColour, strokeFlags, event)) return undefinedLine();
     PLX_GUARD_BEGIN
-    return animateDrawParallel(screenOr(target), *pageX, *pageY, *l, *p, *duration, *pen, size, rulerWidth,
-                               *squareColour, *rulerColour, *strokeFlags, *event);
+    return animateDrawParallel(moveStage(target, *pageX, *pageY, *event), *l, *p, *duration, *pen,
+                               SquareAndRuler{size, rulerWidth, *squareColour, *rulerColour},
+                               *strokeFlags);
     PLX_GUARD_END(undefinedLine())
 }
 
@@ -113,8 +126,8 @@ PLX_API Line PLXA_ANIMATEPROTRACTOR(uint8_t** target, const int32_t* pageX, cons
                                     const uint32_t* strokeFlags, int32_t* event) {
     if (!allGiven(pageX, pageY, l, p, angle, duration, pen, strokeFlags, event)) return undefinedLine();
     PLX_GUARD_BEGIN
-    return animateProtractor(screenOr(target), *pageX, *pageY, *l, *p, *angle, *duration, diameter, *pen,
-                             *strokeFlags, *event);
+    return animateProtractor(moveStage(target, *pageX, *pageY, *event), *l, *p, *angle, *duration,
+                             diameter, *pen, *strokeFlags);
     PLX_GUARD_END(undefinedLine())
 }
 

@@ -77,14 +77,14 @@ int32_t pauseIfQuiet(int32_t event) { return event != 0 ? event : waitMs(setting
 // The slide of a move: for each frame the page is restored and the instruments drawn with the
 // square's corner at from + (to - from) * k / steps. Returns the event that ended it, or 0.
 template <typename DrawAt>
-int32_t slide(uint8_t* page, int32_t pageX, int32_t pageY, const PageBackup& backup,
-              const Point& from, const Point& to, double duration, DrawAt drawAt) {
+int32_t slide(const Canvas& canvas, const PageBackup& backup, const Point& from, const Point& to,
+              double duration, DrawAt drawAt) {
     FrameClock clock(duration);
     for (int32_t k = 1; k <= clock.steps; ++k) {
         backup.restore();
         double f = double(k) / clock.steps;
         drawAt(moved(from, (to.x - from.x) * f, (to.y - from.y) * f));
-        presentPage(page, pageX, pageY);
+        presentPage(canvas);
         if (int32_t e = clock.waitFrame()) return e;
         if (FrameClock::stopped()) break;
     }
@@ -95,16 +95,15 @@ int32_t slide(uint8_t* page, int32_t pageX, int32_t pageY, const PageBackup& bac
 // for a tool pause, then the square slid along the ruler to `to`. The last frame stays on the
 // page. Returns the event that broke in, or 0.
 template <typename DrawSquare, typename DrawRuler>
-int32_t squareMove(uint8_t* page, int32_t pageX, int32_t pageY, const PageBackup& backup,
-                   const Point& from, const Point& to, double duration, DrawSquare square,
-                   DrawRuler ruler) {
+int32_t squareMove(const Canvas& canvas, const PageBackup& backup, const Point& from,
+                   const Point& to, double duration, DrawSquare square, DrawRuler ruler) {
     square(from);
-    presentPage(page, pageX, pageY);
+    presentPage(canvas);
     if (int32_t e = waitMs(settings.toolPause)) return e;
     ruler();
-    presentPage(page, pageX, pageY);
+    presentPage(canvas);
     if (int32_t e = waitMs(settings.toolPause)) return e;
-    return slide(page, pageX, pageY, backup, from, to, duration, [&](const Point& c) {
+    return slide(canvas, backup, from, to, duration, [&](const Point& c) {
         square(c);
         ruler();
     });
@@ -112,20 +111,23 @@ int32_t squareMove(uint8_t* page, int32_t pageX, int32_t pageY, const PageBackup
 
 // The pencil along a..b unless the user has broken in; then the page as `before` holds it plus
 // the whole segment, presented.
-void pencilSegment(uint8_t* page, int32_t pageX, int32_t pageY, const PageBackup& before,
-                   const Point& a, const Point& b, const Line& pen, double duration,
-                   double pencilLength, uint32_t flags, int32_t& event) {
-    if (event == 0) event = animateLine(page, pageX, pageY, a, b, pen, duration, pencilLength, flags);
+void pencilSegment(const Canvas& canvas, const PageBackup& before, const Point& a, const Point& b,
+                   const Line& pen, double duration, double pencilLength, uint32_t flags,
+                   int32_t& event) {
+    if (event == 0) event = animateLine(canvas, a, b, pen, duration, pencilLength, flags);
     before.restore();
-    drawSegment(page, a, b, pen);
-    presentPage(page, pageX, pageY);
+    drawSegment(canvas.image, a, b, pen);
+    presentPage(canvas);
 }
 
 }  // namespace
 
-Line animateRightAngle(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l, const Point& p,
-                       double duration, double size, double rulerWidth, uint32_t squareColour,
-                       uint32_t rulerColour, int32_t& event) {
+Line animateRightAngle(const Stage& stage, const Line& l, const Point& p, double duration,
+                       const SquareAndRuler& tools) {
+    const Canvas& canvas = stage.canvas;
+    uint8_t* page = canvas.image;
+    int32_t& event = stage.event;
+    double size = tools.size;
     event = 0;
     if (isUndefined(l) || isUndefined(p)) return undefinedLine();
     traceAnimation("right angle");
@@ -151,36 +153,39 @@ Line animateRightAngle(uint8_t* page, int32_t pageX, int32_t pageY, const Line& 
     auto square = [&](const Point& corner) {
         Line legAlong = PLX_MAKEANGLE(&corner, &l, &zero);
         Line legAcross = lineThrough(corner, g.nx, g.ny);
-        drawSetSquare(page, legAlong, legAcross, 0, size, squareColour);
+        drawSetSquare(page, legAlong, legAcross, 0, size, tools.squareColour);
     };
-    auto ruler = [&] { drawRuler(page, r0, r1, 1 - g.s, rulerWidth, rulerColour, 0); };
+    auto ruler = [&] { drawRuler(page, r0, r1, 1 - g.s, tools.rulerWidth, tools.rulerColour, 0); };
 
-    event = squareMove(page, pageX, pageY, backup, f2, x, duration, square, ruler);
+    event = squareMove(canvas, backup, f2, x, duration, square, ruler);
     return PLX_MAKERIGHTANGLE(&p, &l);
 }
 
-Line animateDrawRightAngle(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l,
-                           const Point& p, double duration, const Line& pen, double size,
-                           double rulerWidth, uint32_t squareColour, uint32_t rulerColour,
-                           uint32_t pencilFlags, int32_t& event) {
+Line animateDrawRightAngle(const Stage& stage, const Line& l, const Point& p, double duration,
+                           const Line& pen, const SquareAndRuler& tools, uint32_t pencilFlags) {
+    const Canvas& canvas = stage.canvas;
+    uint8_t* page = canvas.image;
+    int32_t& event = stage.event;
+    double size = tools.size;
     event = 0;
     if (isUndefined(l) || isUndefined(p)) return undefinedLine();
     PageBackup before(page);
-    Line result = withPen(animateRightAngle(page, pageX, pageY, l, p, duration, size, rulerWidth,
-                                            squareColour, rulerColour, event),
-                          pen);
+    Line result = withPen(animateRightAngle(stage, l, p, duration, tools), pen);
     // From the foot towards p, at least `size` long; for p on l the far end is undefined and no
     // segment is drawn.
     Point f = across(l, p).foot;
     Point e = p;
     if (PLX_DISTANCE(&p, &f) < size) e = PLX_ADVANCETOPOINT(&f, &p, &size);
-    pencilSegment(page, pageX, pageY, before, f, e, pen, duration, size, pencilFlags, event);
+    pencilSegment(canvas, before, f, e, pen, duration, size, pencilFlags, event);
     return result;
 }
 
-Line animateParallel(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l, const Point& p,
-                     double duration, double size, double rulerWidth, uint32_t squareColour,
-                     uint32_t rulerColour, int32_t& event) {
+Line animateParallel(const Stage& stage, const Line& l, const Point& p, double duration,
+                     const SquareAndRuler& tools) {
+    const Canvas& canvas = stage.canvas;
+    uint8_t* page = canvas.image;
+    int32_t& event = stage.event;
+    double size = tools.size;
     event = 0;
     if (isUndefined(l) || isUndefined(p)) return undefinedLine();
     traceAnimation("parallel");
@@ -199,36 +204,38 @@ Line animateParallel(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l,
 
     auto square = [&](const Point& corner) {
         Line legAcross = PLX_MAKERIGHTANGLE(&corner, &m);
-        drawSetSquare(page, m, legAcross, 0, size, squareColour);
+        drawSetSquare(page, m, legAcross, 0, size, tools.squareColour);
     };
-    auto ruler = [&] { drawRuler(page, s, q, 1, rulerWidth, rulerColour, 0); };
+    auto ruler = [&] { drawRuler(page, s, q, 1, tools.rulerWidth, tools.rulerColour, 0); };
 
-    event = squareMove(page, pageX, pageY, backup, s, q, duration, square, ruler);
+    event = squareMove(canvas, backup, s, q, duration, square, ruler);
     double zero = 0;
     return PLX_MAKEANGLE(&p, &l, &zero);
 }
 
-Line animateDrawParallel(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l,
-                         const Point& p, double duration, const Line& pen, double size,
-                         double rulerWidth, uint32_t squareColour, uint32_t rulerColour,
-                         uint32_t pencilFlags, int32_t& event) {
+Line animateDrawParallel(const Stage& stage, const Line& l, const Point& p, double duration,
+                         const Line& pen, const SquareAndRuler& tools, uint32_t pencilFlags) {
+    const Canvas& canvas = stage.canvas;
+    uint8_t* page = canvas.image;
+    int32_t& event = stage.event;
+    double size = tools.size;
     event = 0;
     if (isUndefined(l) || isUndefined(p)) return undefinedLine();
     PageBackup before(page);
-    Line result = withPen(animateParallel(page, pageX, pageY, l, p, duration, size, rulerWidth,
-                                          squareColour, rulerColour, event),
-                          pen);
+    Line result = withPen(animateParallel(stage, l, p, duration, tools), pen);
     // The segment centred on p along the parallel.
     double h = kHalfRoot2 * size, back = -h;
     Point e1 = PLX_ADVANCEONLINE(&p, &result, &back);
     Point e2 = PLX_ADVANCEONLINE(&p, &result, &h);
-    pencilSegment(page, pageX, pageY, before, e1, e2, pen, duration, size, pencilFlags, event);
+    pencilSegment(canvas, before, e1, e2, pen, duration, size, pencilFlags, event);
     return result;
 }
 
-Line animateProtractor(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l, const Point& p,
-                       double angle, double duration, double diameter, const Line& pen,
-                       uint32_t flags, int32_t& event) {
+Line animateProtractor(const Stage& stage, const Line& l, const Point& p, double angle,
+                       double duration, double diameter, const Line& pen, uint32_t flags) {
+    const Canvas& canvas = stage.canvas;
+    uint8_t* page = canvas.image;
+    int32_t& event = stage.event;
     event = 0;
     if (isUndefined(l) || isUndefined(p)) return undefinedLine();
     traceAnimation("protractor");
@@ -245,7 +252,7 @@ Line animateProtractor(uint8_t* page, int32_t pageX, int32_t pageY, const Line& 
         double up = kVertexMark, down = -kVertexMark;
         mark0 = PLX_ADVANCEONLINE(&v, &perp, &up);
         mark1 = PLX_ADVANCEONLINE(&v, &perp, &down);
-        if (tools) event = animateLine(page, pageX, pageY, mark0, mark1, pen, toolTime, diameter, flags);
+        if (tools) event = animateLine(canvas, mark0, mark1, pen, toolTime, diameter, flags);
     }
     // The protractor's half disc lies on the side of l that the angle opens to.
     int32_t side = (angle > kPi || angle < 0) ? 1 : 0;
@@ -259,11 +266,11 @@ Line animateProtractor(uint8_t* page, int32_t pageX, int32_t pageY, const Line& 
         backup.restore();
         drawSegment(page, mark0, mark1, pen);
         drawProtractor(page, v, l, side, diameter, colour);
-        presentPage(page, pageX, pageY);
+        presentPage(canvas);
         event = pauseIfQuiet(event);
     }
     if (tools && event == 0) {
-        event = animateLine(page, pageX, pageY, m1, m2, pen, toolTime, diameter, flags);
+        event = animateLine(canvas, m1, m2, pen, toolTime, diameter, flags);
         event = pauseIfQuiet(event);
     }
     if (tools && event == 0) {
@@ -272,9 +279,9 @@ Line animateProtractor(uint8_t* page, int32_t pageX, int32_t pageY, const Line& 
         backup.restore();
         drawRuler(page, v, m2, side, kProtractorRuler * diameter, colour, 0);
         drawSegment(page, m1, m2, pen);
-        presentPage(page, pageX, pageY);
+        presentPage(canvas);
         event = pauseIfQuiet(event);
     }
-    pencilSegment(page, pageX, pageY, backup, v, m2, pen, duration, diameter, flags, event);
+    pencilSegment(canvas, backup, v, m2, pen, duration, diameter, flags, event);
     return withPen(ray, pen);
 }

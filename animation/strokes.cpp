@@ -21,13 +21,13 @@ constexpr double kShortArc = 0.333333;
 // drawPart(count) draws the stroke at count / clock.steps and moves count on (non-zero once the
 // stroke has run past its end). Returns the event that ended the frames, or 0.
 template <typename DrawPart>
-int32_t growFrames(uint8_t* page, int32_t pageX, int32_t pageY, const PageBackup& backup,
-                   FrameClock& clock, DrawPart drawPart) {
+int32_t growFrames(const Canvas& canvas, const PageBackup& backup, FrameClock& clock,
+                   DrawPart drawPart) {
     int32_t count = 1;
     while (count <= clock.steps) {
         backup.restore();
         if (drawPart(count) != 0) break;
-        presentPage(page, pageX, pageY);
+        presentPage(canvas);
         if (int32_t e = clock.waitFrame()) return e;
         if (FrameClock::stopped()) break;
     }
@@ -36,14 +36,14 @@ int32_t growFrames(uint8_t* page, int32_t pageX, int32_t pageY, const PageBackup
 
 // The frames of a growing segment, then the whole segment. With `measured` the last frame stays
 // up for stepPause and the end point is marked (a start segment of given length).
-int32_t runSegment(uint8_t* page, int32_t pageX, int32_t pageY, const Point& a, const Point& b,
-                   const Line& pen, double duration, double pencilLength, uint32_t flags,
-                   bool measured) {
+int32_t runSegment(const Canvas& canvas, const Point& a, const Point& b, const Line& pen,
+                   double duration, double pencilLength, uint32_t flags, bool measured) {
     if (isUndefined(a) || isUndefined(b)) return 0;
     traceAnimation(measured ? "start segment" : "segment");
+    uint8_t* page = canvas.image;
     PageBackup backup(page);
     FrameClock clock(duration);
-    int32_t event = growFrames(page, pageX, pageY, backup, clock, [&](int32_t& count) {
+    int32_t event = growFrames(canvas, backup, clock, [&](int32_t& count) {
         if (flags & kStrokeShowRuler)
             drawRuler(page, a, b, 0, settings.rulerBreadth(), settings.rulerColour,
                       strokeTickSpacing(flags));
@@ -55,7 +55,7 @@ int32_t runSegment(uint8_t* page, int32_t pageX, int32_t pageY, const Point& a, 
     int32_t whole = clock.steps;
     partialLine(page, a, b, pen, whole, clock.steps, pencilLength, 0);
     if (measured) drawPointMark(page, b);
-    presentPage(page, pageX, pageY);
+    presentPage(canvas);
     return event;
 }
 
@@ -121,28 +121,29 @@ int32_t partialArc(uint8_t* target, const Circle& k, int32_t& count, int32_t ste
     return 0;
 }
 
-int32_t animateLine(uint8_t* page, int32_t pageX, int32_t pageY, const Point& a, const Point& b,
-                    const Line& pen, double duration, double pencilLength, uint32_t flags) {
-    return runSegment(page, pageX, pageY, a, b, pen, duration, pencilLength, flags, false);
+int32_t animateLine(const Canvas& canvas, const Point& a, const Point& b, const Line& pen,
+                    double duration, double pencilLength, uint32_t flags) {
+    return runSegment(canvas, a, b, pen, duration, pencilLength, flags, false);
 }
 
-int32_t startLine(uint8_t* page, int32_t pageX, int32_t pageY, const Point& a, const Point& b,
-                  const Line& pen, double duration, double pencilLength, uint32_t flags) {
-    return runSegment(page, pageX, pageY, a, b, pen, duration, pencilLength, flags, true);
+int32_t startLine(const Canvas& canvas, const Point& a, const Point& b, const Line& pen,
+                  double duration, double pencilLength, uint32_t flags) {
+    return runSegment(canvas, a, b, pen, duration, pencilLength, flags, true);
 }
 
-int32_t animateArc(uint8_t* page, int32_t pageX, int32_t pageY, const Circle& k, double duration,
-                   double compassLength, uint32_t flags) {
+int32_t animateArc(const Canvas& canvas, const Circle& k, double duration, double compassLength,
+                   uint32_t flags) {
     if (isUndefined(k)) return 0;
     traceAnimation("arc");
+    uint8_t* page = canvas.image;
     PageBackup backup(page);
     FrameClock clock(duration);
-    int32_t event = growFrames(page, pageX, pageY, backup, clock, [&](int32_t& count) {
+    int32_t event = growFrames(canvas, backup, clock, [&](int32_t& count) {
         return partialArc(page, k, count, clock.steps, compassLength, flags);
     });
     backup.restore();
     int32_t whole = clock.steps;
     partialArc(page, k, whole, clock.steps, compassLength, 0);
-    presentPage(page, pageX, pageY);
+    presentPage(canvas);
     return event;
 }

@@ -55,21 +55,21 @@ void perFrame(benchmark::State& state, Animation animation) {
 
 void BM_Segment(benchmark::State& state) {
     perFrame(state, [](uint8_t* page) {
-        animateLine(page, 0, 0, kA, kB, kPen, 2.0, 160, kStrokePencilAndRuler);
+        animateLine(Canvas{page, 0, 0}, kA, kB, kPen, 2.0, 160, kStrokePencilAndRuler);
     });
 }
 BENCHMARK(BM_Segment)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_StartSegment(benchmark::State& state) {
     perFrame(state, [](uint8_t* page) {
-        startLine(page, 0, 0, kA, kB, kPen, 2.0, 160, kStrokeMeasured);
+        startLine(Canvas{page, 0, 0}, kA, kB, kPen, 2.0, 160, kStrokeMeasured);
     });
 }
 BENCHMARK(BM_StartSegment)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Arc(benchmark::State& state) {
     perFrame(state, [](uint8_t* page) {
-        animateArc(page, 0, 0, Circle{200, 280, 120, 0.2, 2.6, 0x010101, 1}, 2.0, 160,
+        animateArc(Canvas{page, 0, 0}, Circle{200, 280, 120, 0.2, 2.6, 0x010101, 1}, 2.0, 160,
                    0xB0B0B0 | kStrokeShowTool);
     });
 }
@@ -77,7 +77,7 @@ BENCHMARK(BM_Arc)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WholeCircle(benchmark::State& state) {
     perFrame(state, [](uint8_t* page) {
-        animateArc(page, 0, 0, Circle{320, 240, 200, 0, 0, 0x010101, 3}, 2.0, 160,
+        animateArc(Canvas{page, 0, 0}, Circle{320, 240, 200, 0, 0, 0x010101, 3}, 2.0, 160,
                    0xB0B0B0 | kStrokeShowTool);
     });
 }
@@ -86,8 +86,8 @@ BENCHMARK(BM_WholeCircle)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_DrawRightAngle(benchmark::State& state) {
     perFrame(state, [](uint8_t* page) {
         int32_t event = 0;
-        animateDrawRightAngle(page, 0, 0, kL, kB, 2.0, kPen, 160, 50, 0x0000B0, 0x0000B0,
-                              kStrokeShowTool, event);
+        animateDrawRightAngle(Stage{{page, 0, 0}, kInstruments, event}, kL, kB, 2.0, kPen,
+                              SquareAndRuler{160, 50, 0x0000B0, 0x0000B0}, kStrokeShowTool);
     });
 }
 BENCHMARK(BM_DrawRightAngle)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -95,8 +95,8 @@ BENCHMARK(BM_DrawRightAngle)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_DrawParallel(benchmark::State& state) {
     perFrame(state, [](uint8_t* page) {
         int32_t event = 0;
-        animateDrawParallel(page, 0, 0, kL, kB, 2.0, kPen, 160, 50, 0x0000B0, 0x0000B0,
-                            kStrokeShowTool, event);
+        animateDrawParallel(Stage{{page, 0, 0}, kInstruments, event}, kL, kB, 2.0, kPen,
+                            SquareAndRuler{160, 50, 0x0000B0, 0x0000B0}, kStrokeShowTool);
     });
 }
 BENCHMARK(BM_DrawParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -104,7 +104,8 @@ BENCHMARK(BM_DrawParallel)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Protractor(benchmark::State& state) {
     perFrame(state, [](uint8_t* page) {
         int32_t event = 0;
-        animateProtractor(page, 0, 0, kL, kA, 1.0, 2.0, 160, kPen, 0x0000B0 | kStrokeShowTool, event);
+        animateProtractor(Stage{{page, 0, 0}, kInstruments, event}, kL, kA, 1.0, 2.0, 160, kPen,
+                          0x0000B0 | kStrokeShowTool);
     });
 }
 BENCHMARK(BM_Protractor)->Unit(benchmark::kMillisecond)->UseRealTime();

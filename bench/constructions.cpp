@@ -53,25 +53,30 @@ void run(benchmark::State& state, const Construct& construct) {
 }
 
 void BM_MidLine(benchmark::State& state) {
-    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeMidLine(p, 0, 60, kA, kB, -1, -1, -1, m, e); });
+    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeMidLine(Stage{{p, 0, 60}, m, e}, kA, kB,
+                                                                   Pen{}); });
 }
 void BM_Bisector(benchmark::State& state) {
-    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeBisector(p, 0, 60, kL1, kL2, -1, -1, -1, m, e); });
+    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeBisector(Stage{{p, 0, 60}, m, e}, kL1, kL2,
+                                                                    Pen{}); });
 }
 void BM_Tangents(benchmark::State& state) {
     run(state, [](uint8_t* p, int32_t m, int32_t& e) {
         Line t{};
-        makeTangent(p, 0, 60, Point{530, 220, 0, 8, 0}, kK, t, -1, -1, -1, m, e);
+        makeTangent(Stage{{p, 0, 60}, m, e}, Point{530, 220, 0, 8, 0}, kK, t, Pen{});
     });
 }
 void BM_Perpendicular(benchmark::State& state) {
-    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(p, 0, 60, kB, kL1, kAngle90, -1, -1, -1, m, e); });
+    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(Stage{{p, 0, 60}, m, e}, kB, kL1,
+                                                                     kAngle90, Pen{}); });
 }
 void BM_Protractor(benchmark::State& state) {
-    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(p, 0, 60, kA, kL1, 12800, -1, -1, -1, m, e); });
+    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(Stage{{p, 0, 60}, m, e}, kA, kL1, 12800,
+                                                                     Pen{}); });
 }
 void BM_CircleTangent(benchmark::State& state) {
-    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeCircleTangent(p, 0, 60, kA, kL1, -1, -1, -1, 0, m, e); });
+    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeCircleTangent(Stage{{p, 0, 60}, m, e}, kA, kL1,
+                                                                         -1, 0, Pen{}); });
 }
 
 // Modes: 4 compute only, 0 at once, 2 instruments.

@@ -10,9 +10,10 @@ using namespace construct;
 
 namespace {
 
-void setCircleAttributes(Circle& k, int32_t colour, int32_t width) {
-    k.colour = resolveColour(colour, settings.lineColour);
-    k.width = width == -1 ? settings.penWidth() : width;
+// The pen's colour and width; a circle has no style.
+void setCircleAttributes(Circle& k, const Pen& pen) {
+    k.colour = resolveColour(pen.colour, settings.lineColour);
+    k.width = pen.width == -1 ? settings.penWidth() : pen.width;
 }
 
 // Start -1 makes the whole circle; otherwise the arc's limits, not normalised.
@@ -30,7 +31,7 @@ void drawPlainCircle(const Stage& stage, const Circle& k) {
     switch (stage.mode) {
         case kAtOnce:
         case kStepByStep:
-            drawCircleStroke(stage.page, k);
+            drawCircleStroke(stage.canvas.image, k);
             if (stage.mode == kStepByStep) {
                 stage.show();
                 stage.pause();
@@ -47,32 +48,30 @@ void drawPlainCircle(const Stage& stage, const Circle& k) {
 
 }  // namespace
 
-Circle makeCircleP(uint8_t* page, int32_t pageX, int32_t pageY, const Point& z, const Point& p,
-                   int32_t colour, int32_t width, int32_t start, int32_t end, int32_t mode,
-                   int32_t& event) {
-    event = 0;
+Circle makeCircleP(const Stage& stage, const Point& z, const Point& p, int32_t start, int32_t end,
+                   const Pen& pen) {
+    stage.event = 0;
     if (isUndefined(z) || isUndefined(p)) return undefinedCircle();
     Circle k{z.x, z.y, PLX_DISTANCE(&z, &p), 0, 0, 0, 0};
     setArcLimits(k, start, end);
-    setCircleAttributes(k, colour, width);
-    drawPlainCircle(Stage{page, pageX, pageY, mode, event}, k);
+    setCircleAttributes(k, pen);
+    drawPlainCircle(stage, k);
     return k;
 }
 
-Circle makeCircleTangent(uint8_t* page, int32_t pageX, int32_t pageY, const Point& z,
-                         const Line& l, int32_t colour, int32_t width, int32_t start,
-                         int32_t end, int32_t mode, int32_t& event) {
-    event = 0;
+Circle makeCircleTangent(const Stage& stage, const Point& z, const Line& l, int32_t start,
+                         int32_t end, const Pen& pen) {
+    stage.event = 0;
     if (isUndefined(z) || isUndefined(l)) return undefinedCircle();
-    Stage stage{page, pageX, pageY, mode, event};
+    uint8_t* page = stage.canvas.image;
     Line r = PLX_MAKERIGHTANGLE(&z, &l);  // the perpendicular from the centre
     Point f = PLX_LINECROSS(&l, &r);      // the point of contact
     if (isUndefined(f)) return undefinedCircle();
     Circle k{z.x, z.y, PLX_DISTANCE(&z, &f), 0, 0, 0, 0};
     setArcLimits(k, start, end);
-    setCircleAttributes(k, colour, width);
+    setCircleAttributes(k, pen);
     uint32_t auxColour = toolColour(settings.auxColour, k.colour);
-    switch (mode) {
+    switch (stage.mode) {
         case kAtOnce:
             drawCircleStroke(page, k);
             break;
@@ -91,10 +90,10 @@ Circle makeCircleTangent(uint8_t* page, int32_t pageX, int32_t pageY, const Poin
         case kInstruments:
             // The set square draws the perpendicular through the centre (with the circle's
             // width), then the compass sweeps the circle whatever became of that.
-            makeLinePolar(page, pageX, pageY, z, l, kAngle90, styleArgument(settings.lineStyle()),
-                          int32_t(auxColour), k.width, kInstruments, event);
-            event = animateArc(page, pageX, pageY, k, strokeDuration(), settings.pencilLength(),
-                               compassFlags(k));
+            makeLinePolar(stage, z, l, kAngle90,
+                          Pen{styleArgument(settings.lineStyle()), int32_t(auxColour), k.width});
+            stage.event = animateArc(stage.canvas, k, strokeDuration(), settings.pencilLength(),
+                                     compassFlags(k));
             stage.pauseIfQuiet();
             break;
         default:
@@ -103,25 +102,24 @@ Circle makeCircleTangent(uint8_t* page, int32_t pageX, int32_t pageY, const Poin
     return k;
 }
 
-Circle makeArc(uint8_t* page, int32_t pageX, int32_t pageY, const Point& z, const Point& p,
-               int32_t colour, int32_t width, int32_t span, int32_t mode, int32_t& event) {
-    event = 0;
+Circle makeArc(const Stage& stage, const Point& z, const Point& p, int32_t span, const Pen& pen) {
+    stage.event = 0;
     if (isUndefined(z) || isUndefined(p)) return undefinedCircle();
     double a = radians(span);
     Circle k = PLX_MAKEARC(&z, &p, &a);
-    setCircleAttributes(k, colour, width);
-    drawPlainCircle(Stage{page, pageX, pageY, mode, event}, k);
+    setCircleAttributes(k, pen);
+    drawPlainCircle(stage, k);
     return k;
 }
 
-Circle makeArcLines(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l1, const Line& l2,
-                    int32_t radius, int32_t colour, int32_t width, int32_t mode, int32_t& event) {
-    event = 0;
+Circle makeArcLines(const Stage& stage, const Line& l1, const Line& l2, int32_t radius,
+                    const Pen& pen) {
+    stage.event = 0;
     if (isUndefined(l1) || isUndefined(l2)) return undefinedCircle();
     // Parallel lines cross in the far point of the geometry core: the arc lies far off the page.
     Point x = PLX_LINECROSS(&l1, &l2);
     Circle k{x.x, x.y, pixels(radius), PLX_ABSANGLE(&l1), PLX_ABSANGLE(&l2), 0, 0};
-    setCircleAttributes(k, colour, width);
-    drawPlainCircle(Stage{page, pageX, pageY, mode, event}, k);
+    setCircleAttributes(k, pen);
+    drawPlainCircle(stage, k);
     return k;
 }

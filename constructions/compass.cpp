@@ -25,7 +25,7 @@ uint32_t arcCompassFlags(uint32_t fallback) {
 // swept by the compass one after another while no event came, then a pause if quiet.
 void showArcs(const Stage& stage, const Circle* arcs, int count, uint32_t compassFlags) {
     if (stage.mode == kStepByStep) {
-        for (int i = 0; i < count; ++i) drawCircleStroke(stage.page, arcs[i]);
+        for (int i = 0; i < count; ++i) drawCircleStroke(stage.canvas.image, arcs[i]);
         stage.show();
         stage.pause();
     } else {
@@ -36,15 +36,15 @@ void showArcs(const Stage& stage, const Circle* arcs, int count, uint32_t compas
 
 }  // namespace
 
-Line makeMidLine(uint8_t* page, int32_t pageX, int32_t pageY, const Point& a, const Point& b,
-                 int32_t style, int32_t colour, int32_t width, int32_t mode, int32_t& event) {
-    event = 0;
+Line makeMidLine(const Stage& stage, const Point& a, const Point& b, const Pen& pen) {
+    stage.event = 0;
     if (isUndefined(a) || isUndefined(b)) return undefinedLine();
-    Stage stage{page, pageX, pageY, mode, event};
+    uint8_t* page = stage.canvas.image;
+    int32_t mode = stage.mode;
     Point m = midpoint(a, b);
     Line s = PLX_MAKELINE(&a, &b);
     Line r = PLX_MAKERIGHTANGLE(&m, &s);
-    setAttributes(r, style, colour, width, settings.auxColour);
+    setAttributes(r, pen, settings.auxColour);
     if (mode == kAtOnce) {
         drawLineWhole(page, r);
         rightAngleMark(stage, s, r);
@@ -61,7 +61,7 @@ Line makeMidLine(uint8_t* page, int32_t pageX, int32_t pageY, const Point& a, co
                             auxArc(b, x1, arcColour), auxArc(b, x2, arcColour)};
     showArcs(stage, arcs, 4, arcCompassFlags(arcColour));
     if (mode == kInstruments) {
-        if (stage.quiet()) makeLine(page, pageX, pageY, x1, x2, style, colour, width, mode, event);
+        if (stage.quiet()) makeLine(stage, x1, x2, pen);
         rightAngleMark(stage, s, r);
         drawLineWhole(page, r);
     } else {
@@ -73,11 +73,11 @@ Line makeMidLine(uint8_t* page, int32_t pageX, int32_t pageY, const Point& a, co
     return r;
 }
 
-Line makeBisector(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l1, const Line& l2,
-                  int32_t style, int32_t colour, int32_t width, int32_t mode, int32_t& event) {
-    event = 0;
+Line makeBisector(const Stage& stage, const Line& l1, const Line& l2, const Pen& pen) {
+    stage.event = 0;
     if (isUndefined(l1) || isUndefined(l2)) return undefinedLine();
-    Stage stage{page, pageX, pageY, mode, event};
+    uint8_t* page = stage.canvas.image;
+    int32_t mode = stage.mode;
     double reach = kBisectorReach;
     Point v = PLX_LINECROSS(&l1, &l2);
     double t = PLX_ANGLE(&l1, &l2);
@@ -100,7 +100,7 @@ Line makeBisector(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l1, c
         r.dx = -r.dx;
         r.dy = -r.dy;
     }
-    setAttributes(r, style, colour, width, settings.lineColour);
+    setAttributes(r, pen, settings.lineColour);
     if (mode == kAtOnce) {
         drawLineWhole(page, r);
         return r;
@@ -116,7 +116,7 @@ Line makeBisector(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l1, c
                                 auxArc(p1, x, arcColour), auxArc(p2, x, arcColour)};
         showArcs(stage, arcs, 4, arcCompassFlags(arcColour));
         if (mode == kInstruments && stage.quiet())
-            makeLine(page, pageX, pageY, v, x, style, colour, width, mode, event);
+            makeLine(stage, v, x, pen);
     }
     drawLineWhole(page, r);
     stage.show();
@@ -124,18 +124,17 @@ Line makeBisector(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l1, c
     return r;
 }
 
-Line makeTangent(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, const Circle& k,
-                 Line& t, int32_t style, int32_t colour, int32_t width, int32_t mode,
-                 int32_t& event) {
-    event = 0;
+Line makeTangent(const Stage& stage, const Point& p, const Circle& k, Line& t, const Pen& pen) {
+    stage.event = 0;
     t.x = UNDEFINED;
     t.y = UNDEFINED;
     Line result = undefinedLine();
     if (isUndefined(p) || isUndefined(k)) return result;
-    Stage stage{page, pageX, pageY, mode, event};
-    result.style = t.style = resolveStyle(style);
-    result.colour = t.colour = resolveColour(colour, settings.lineColour);
-    result.width = t.width = resolveWidth(width);
+    uint8_t* page = stage.canvas.image;
+    int32_t mode = stage.mode;
+    result.style = t.style = resolveStyle(pen.style);
+    result.colour = t.colour = resolveColour(pen.colour, settings.lineColour);
+    result.width = t.width = resolveWidth(pen.width);
     uint32_t arcColour = toolColour(settings.auxColour, result.colour);
     Point z{k.x, k.y, k.colour, int16_t(k.width), 0};
     double d = PLX_DISTANCE(&z, &p);
@@ -158,13 +157,11 @@ Line makeTangent(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, co
             stage.pause();
         } else if (mode == kInstruments) {
             uint32_t pencil = toolColour(settings.pencilColour, t.colour) | kStrokePencilAndRuler;
-            event = animateLine(page, pageX, pageY, z, p, q, strokeDuration(), settings.pencilLength(), pencil);
+            stage.event = animateLine(stage.canvas, z, p, q, strokeDuration(), settings.pencilLength(),
+                                      pencil);
             stage.pauseIfQuiet();
-            if (stage.quiet()) {
-                animateDrawRightAngle(page, pageX, pageY, q, p, strokeDuration(), t, settings.squareSize(),
-                                      settings.rulerBreadth(), settings.squareColour, settings.rulerColour,
-                                      pencil, event);
-            }
+            if (stage.quiet()) animateDrawRightAngle(stage, q, p, strokeDuration(), t, squareAndRuler(),
+                                                     pencil);
         }
         drawLineWhole(page, t);
         if (mode != kAtOnce) {
@@ -205,8 +202,7 @@ Line makeTangent(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, co
         case kInstruments: {
             // The segment from the centre to p, its midpoint, three arcs of the circle on the
             // diameter (at the centre and at both points of contact), then the two tangents.
-            makeLine(page, pageX, pageY, z, p, styleArgument(settings.lineStyle()), int32_t(result.colour), 1,
-                     mode, event);
+            makeLine(stage, z, p, Pen{styleArgument(settings.lineStyle()), int32_t(result.colour), 1});
             Point mark{n.x, n.y, settings.lineColour, settings.pointSize(),
                        settings.pointShape()};
             drawPointMark(page, mark);
@@ -215,12 +211,8 @@ Line makeTangent(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, co
             const Circle arcs[3] = {auxArc(n, z, arcColour), auxArc(n, t1, arcColour),
                                     auxArc(n, t2, arcColour)};
             showArcs(stage, arcs, 3, arcCompassFlags(k.colour));
-            if (stage.quiet())
-                makeLine(page, pageX, pageY, p, t1, styleArgument(result.style),
-                         int32_t(result.colour), result.width, mode, event);
-            if (stage.quiet())
-                makeLine(page, pageX, pageY, p, t2, styleArgument(result.style),
-                         int32_t(result.colour), result.width, mode, event);
+            if (stage.quiet()) makeLine(stage, p, t1, Pen::of(result));
+            if (stage.quiet()) makeLine(stage, p, t2, Pen::of(result));
             break;
         }
         default:

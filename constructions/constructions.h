@@ -6,30 +6,27 @@
 // arguments by address.
 //
 // Shared convention, in argument order:
-//  - page, pageX, pageY: the drawing page (an image buffer; nullptr for the screen itself) and
-//    where it sits on the screen; "showing the page" blits it there whole.
-//  - the geometric inputs (and outputs), then the attributes: style (dash mask), colour, width;
-//    -1 takes the default from the settings (the default line style, settings.lineColour - or
-//    settings.auxColour for makeMidLine - and the default width). Circles take colour, width.
+//  - the stage (animation/stage.h): the canvas drawn on (the page, or nullptr for the screen
+//    itself, and where it sits on the screen; "showing the page" blits it there whole), the
+//    mode and the event word:
+//      mode: kAtOnce, kStepByStep, kInstruments, any other value computes only (kComputeOnly);
+//      event: set to 0 on entry; the event word of the last pause or animation. Once it is
+//      non-zero every later "pause if quiet" and every animation made conditional on a quiet
+//      event is skipped; the plain drawing steps still run.
+//  - the geometric inputs (and outputs);
+//  - last the pen: style (dash mask), colour, width; -1 takes the default from the settings (the
+//    default line style, settings.lineColour - or settings.auxColour for makeMidLine - and the
+//    default width). Circles have no style: only the pen's colour and width count.
 //  - angles in 1/256 degree (kRadiansPerAngleUnit radians each), lengths in 1/65536 pixel.
-//  - mode: kAtOnce, kStepByStep, kInstruments, any other value computes only (kComputeOnly).
-//  - event (out): set to 0 on entry; the event word of the last pause or animation. Once it is
-//    non-zero every later "pause if quiet" and every animation made conditional on a quiet
-//    event is skipped; the plain drawing steps still run.
 // Settings are read afresh on every call. An undefined input gives the undefined result at
 // once, draws nothing and leaves event 0.
 #pragma once
 
 #include <cstdint>
 
+#include "animation/stage.h"
+#include "drawing/canvas.h"
 #include "plexida.h"
-
-enum ConstructionMode : int32_t {
-    kAtOnce = 0,        // draw the result at once
-    kStepByStep = 1,    // show the page and pause after each step
-    kInstruments = 2,   // animate with pencil, ruler, compass, set square and protractor
-    kComputeOnly = 4,   // (any other value) draw nothing
-};
 
 // Radians per unit of a script angle (1/256 degree): π / (180 · 256).
 inline constexpr double kRadiansPerAngleUnit = 6.81769239060285e-05;
@@ -41,52 +38,41 @@ inline constexpr int32_t kAngle270 = 69120;
 // ---- Lines ----------------------------------------------------------------------------------
 
 // The line through p1 running toward p2; the segment p1-p2 is what is drawn.
-Line makeLine(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p1, const Point& p2,
-              int32_t style, int32_t colour, int32_t width, int32_t mode, int32_t& event);
+Line makeLine(const Stage& stage, const Point& p1, const Point& p2, const Pen& pen);
 // The line through p whose direction angle is l's plus `angle` (whole line drawn; a right-angle
 // mark at exactly 90 or 270 degrees). The instruments: set square at 90 / 270 degrees, set
 // square and ruler for a parallel at 0 / 180 degrees, the protractor otherwise.
-Line makeLinePolar(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, const Line& l,
-                   int32_t angle, int32_t style, int32_t colour, int32_t width, int32_t mode,
-                   int32_t& event);
+Line makeLinePolar(const Stage& stage, const Point& p, const Line& l, int32_t angle, const Pen& pen);
 // The segment of `length` from p in the direction `angle`; q receives its end (unchanged when p
 // is undefined), which is marked. Returns the line from p with direction q - p. p is taken by
 // value, so q may be the very record p came from.
-Line makeStartLine(uint8_t* page, int32_t pageX, int32_t pageY, Point p, Point& q,
-                   int32_t angle, int32_t length, int32_t style, int32_t colour, int32_t width,
-                   int32_t mode, int32_t& event);
+Line makeStartLine(const Stage& stage, Point p, Point& q, int32_t angle, int32_t length,
+                   const Pen& pen);
 
 // ---- Circles and arcs -------------------------------------------------------------------------
 
 // The circle about z through p; start -1 makes it whole, else the arc from start to end.
-Circle makeCircleP(uint8_t* page, int32_t pageX, int32_t pageY, const Point& z, const Point& p,
-                   int32_t colour, int32_t width, int32_t start, int32_t end, int32_t mode,
-                   int32_t& event);
+Circle makeCircleP(const Stage& stage, const Point& z, const Point& p, int32_t start, int32_t end,
+                   const Pen& pen);
 // The circle about z touching l (radius: the distance from z to its foot on l).
-Circle makeCircleTangent(uint8_t* page, int32_t pageX, int32_t pageY, const Point& z,
-                         const Line& l, int32_t colour, int32_t width, int32_t start,
-                         int32_t end, int32_t mode, int32_t& event);
+Circle makeCircleTangent(const Stage& stage, const Point& z, const Line& l, int32_t start,
+                         int32_t end, const Pen& pen);
 // The arc about z through p spanning `span`, with p in its middle.
-Circle makeArc(uint8_t* page, int32_t pageX, int32_t pageY, const Point& z, const Point& p,
-               int32_t colour, int32_t width, int32_t span, int32_t mode, int32_t& event);
+Circle makeArc(const Stage& stage, const Point& z, const Point& p, int32_t span, const Pen& pen);
 // The arc of `radius` about the crossing of l1 and l2, counter-clockwise from l1's direction to
 // l2's.
-Circle makeArcLines(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l1, const Line& l2,
-                    int32_t radius, int32_t colour, int32_t width, int32_t mode, int32_t& event);
+Circle makeArcLines(const Stage& stage, const Line& l1, const Line& l2, int32_t radius,
+                    const Pen& pen);
 
 // ---- Compass-and-ruler constructions ------------------------------------------------------------
 
 // The perpendicular bisector of a-b, its direction a-b's turned a quarter turn clockwise.
-Line makeMidLine(uint8_t* page, int32_t pageX, int32_t pageY, const Point& a, const Point& b,
-                 int32_t style, int32_t colour, int32_t width, int32_t mode, int32_t& event);
+Line makeMidLine(const Stage& stage, const Point& a, const Point& b, const Pen& pen);
 // The bisector of the angle swept counter-clockwise from l1 to l2 (the reflex side when that
 // turn exceeds π). Same directions give a copy of l1; opposite ones the perpendicular to l1 at
 // its anchor.
-Line makeBisector(uint8_t* page, int32_t pageX, int32_t pageY, const Line& l1, const Line& l2,
-                  int32_t style, int32_t colour, int32_t width, int32_t mode, int32_t& event);
+Line makeBisector(const Stage& stage, const Line& l1, const Line& l2, const Pen& pen);
 // The tangents from p to k: returns the one touching on the left of the direction from k's
 // centre toward p and puts the other in t. For p on the circle (within 0.5) the one tangent goes
 // to t and the result is undefined; for p inside both are undefined (t only in x and y).
-Line makeTangent(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, const Circle& k,
-                 Line& t, int32_t style, int32_t colour, int32_t width, int32_t mode,
-                 int32_t& event);
+Line makeTangent(const Stage& stage, const Point& p, const Circle& k, Line& t, const Pen& pen);

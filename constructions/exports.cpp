@@ -1,8 +1,18 @@
 // exports.cpp - the PLXS_MAKE... constructions of the C interface: every argument by address,
-// handed to the C++ forms of constructions.h. A null page pointer stands for the screen.
+// gathered into the stage and the pen of the C++ forms of constructions.h. A null page pointer
+// stands for the screen.
 #include "constructions/constructions.h"
 #include "base/exported.h"
 #include "geometry/geometry.h"
+
+namespace {
+
+// The page at its screen position, the pace and the caller's event word.
+Stage stageOf(uint8_t** page, int32_t pageX, int32_t pageY, int32_t mode, int32_t& event) {
+    return Stage{Canvas{screenOr(page), pageX, pageY}, mode, event};
+}
+
+}  // namespace
 
 PLX_API Line PLXS_MAKELINE(uint8_t** page, const int32_t* pageX, const int32_t* pageY,
                            const Point* p1, const Point* p2, const int32_t* style,
@@ -10,7 +20,7 @@ PLX_API Line PLXS_MAKELINE(uint8_t** page, const int32_t* pageX, const int32_t* 
                            int32_t* event) {
     if (!allGiven(pageX, pageY, p1, p2, style, colour, width, mode, event)) return undefinedLine();
     PLX_GUARD_BEGIN
-    return makeLine(screenOr(page), *pageX, *pageY, *p1, *p2, *style, *colour, *width, *mode, *event);
+    return makeLine(stageOf(page, *pageX, *pageY, *mode, *event), *p1, *p2, Pen{*style, *colour, *width});
     PLX_GUARD_END(undefinedLine())
 }
 
@@ -20,8 +30,8 @@ PLX_API Line PLXS_MAKELINEPOLAR(uint8_t** page, const int32_t* pageX, const int3
                                 const int32_t* mode, int32_t* event) {
     if (!allGiven(pageX, pageY, p, l, angle, style, colour, width, mode, event)) return undefinedLine();
     PLX_GUARD_BEGIN
-    return makeLinePolar(screenOr(page), *pageX, *pageY, *p, *l, *angle, *style, *colour, *width, *mode,
-                         *event);
+    return makeLinePolar(stageOf(page, *pageX, *pageY, *mode, *event), *p, *l, *angle,
+                         Pen{*style, *colour, *width});
     PLX_GUARD_END(undefinedLine())
 }
 
@@ -31,8 +41,8 @@ PLX_API Line PLXS_MAKESTARTLINE(uint8_t** page, const int32_t* pageX, const int3
                                 const int32_t* width, const int32_t* mode, int32_t* event) {
     if (!allGiven(pageX, pageY, p, q, angle, length, style, colour, width, mode, event)) return undefinedLine();
     PLX_GUARD_BEGIN
-    return makeStartLine(screenOr(page), *pageX, *pageY, *p, *q, *angle, *length, *style, *colour, *width,
-                         *mode, *event);
+    return makeStartLine(stageOf(page, *pageX, *pageY, *mode, *event), *p, *q, *angle, *length,
+                         Pen{*style, *colour, *width});
     PLX_GUARD_END(undefinedLine())
 }
 
@@ -42,8 +52,8 @@ PLX_API Circle PLXS_MAKECIRCLEP(uint8_t** page, const int32_t* pageX, const int3
                                 const int32_t* mode, int32_t* event) {
     if (!allGiven(pageX, pageY, z, p, colour, width, start, end, mode, event)) return undefinedCircle();
     PLX_GUARD_BEGIN
-    return makeCircleP(screenOr(page), *pageX, *pageY, *z, *p, *colour, *width, *start, *end, *mode,
-                       *event);
+    return makeCircleP(stageOf(page, *pageX, *pageY, *mode, *event), *z, *p, *start, *end,
+                       Pen{-1, *colour, *width});
     PLX_GUARD_END(undefinedCircle())
 }
 
@@ -53,8 +63,8 @@ PLX_API Circle PLXS_MAKECIRCLETANGENT(uint8_t** page, const int32_t* pageX, cons
                                       const int32_t* end, const int32_t* mode, int32_t* event) {
     if (!allGiven(pageX, pageY, z, l, colour, width, start, end, mode, event)) return undefinedCircle();
     PLX_GUARD_BEGIN
-    return makeCircleTangent(screenOr(page), *pageX, *pageY, *z, *l, *colour, *width, *start, *end, *mode,
-                             *event);
+    return makeCircleTangent(stageOf(page, *pageX, *pageY, *mode, *event), *z, *l, *start, *end,
+                             Pen{-1, *colour, *width});
     PLX_GUARD_END(undefinedCircle())
 }
 
@@ -64,7 +74,7 @@ PLX_API Circle PLXS_MAKEARC(uint8_t** page, const int32_t* pageX, const int32_t*
                             int32_t* event) {
     if (!allGiven(pageX, pageY, z, p, colour, width, span, mode, event)) return undefinedCircle();
     PLX_GUARD_BEGIN
-    return makeArc(screenOr(page), *pageX, *pageY, *z, *p, *colour, *width, *span, *mode, *event);
+    return makeArc(stageOf(page, *pageX, *pageY, *mode, *event), *z, *p, *span, Pen{-1, *colour, *width});
     PLX_GUARD_END(undefinedCircle())
 }
 
@@ -74,7 +84,8 @@ PLX_API Circle PLXS_MAKEARCLINES(uint8_t** page, const int32_t* pageX, const int
                                  const int32_t* mode, int32_t* event) {
     if (!allGiven(pageX, pageY, l1, l2, radius, colour, width, mode, event)) return undefinedCircle();
     PLX_GUARD_BEGIN
-    return makeArcLines(screenOr(page), *pageX, *pageY, *l1, *l2, *radius, *colour, *width, *mode, *event);
+    return makeArcLines(stageOf(page, *pageX, *pageY, *mode, *event), *l1, *l2, *radius,
+                        Pen{-1, *colour, *width});
     PLX_GUARD_END(undefinedCircle())
 }
 
@@ -84,7 +95,7 @@ PLX_API Line PLXS_MAKEMIDLINE(uint8_t** page, const int32_t* pageX, const int32_
                               int32_t* event) {
     if (!allGiven(pageX, pageY, a, b, style, colour, width, mode, event)) return undefinedLine();
     PLX_GUARD_BEGIN
-    return makeMidLine(screenOr(page), *pageX, *pageY, *a, *b, *style, *colour, *width, *mode, *event);
+    return makeMidLine(stageOf(page, *pageX, *pageY, *mode, *event), *a, *b, Pen{*style, *colour, *width});
     PLX_GUARD_END(undefinedLine())
 }
 
@@ -94,7 +105,7 @@ PLX_API Line PLXS_MAKEBISECTOR(uint8_t** page, const int32_t* pageX, const int32
                                int32_t* event) {
     if (!allGiven(pageX, pageY, l1, l2, style, colour, width, mode, event)) return undefinedLine();
     PLX_GUARD_BEGIN
-    return makeBisector(screenOr(page), *pageX, *pageY, *l1, *l2, *style, *colour, *width, *mode, *event);
+    return makeBisector(stageOf(page, *pageX, *pageY, *mode, *event), *l1, *l2, Pen{*style, *colour, *width});
     PLX_GUARD_END(undefinedLine())
 }
 
@@ -104,6 +115,7 @@ PLX_API Line PLXS_MAKETANGENT(uint8_t** page, const int32_t* pageX, const int32_
                               int32_t* event) {
     if (!allGiven(pageX, pageY, p, k, t, style, colour, width, mode, event)) return undefinedLine();
     PLX_GUARD_BEGIN
-    return makeTangent(screenOr(page), *pageX, *pageY, *p, *k, *t, *style, *colour, *width, *mode, *event);
+    return makeTangent(stageOf(page, *pageX, *pageY, *mode, *event), *p, *k, *t,
+                       Pen{*style, *colour, *width});
     PLX_GUARD_END(undefinedLine())
 }

@@ -5,26 +5,25 @@
 
 using namespace construct;
 
-Line makeLine(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p1, const Point& p2,
-              int32_t style, int32_t colour, int32_t width, int32_t mode, int32_t& event) {
-    event = 0;
+Line makeLine(const Stage& stage, const Point& p1, const Point& p2, const Pen& pen) {
+    stage.event = 0;
     if (isUndefined(p1) || isUndefined(p2)) return undefinedLine();
-    Stage stage{page, pageX, pageY, mode, event};
+    uint8_t* page = stage.canvas.image;
     Line n = PLX_MAKELINE(&p1, &p2);
-    setAttributes(n, style, colour, width, settings.lineColour);
-    switch (mode) {
+    setAttributes(n, pen, settings.lineColour);
+    switch (stage.mode) {
         case kAtOnce:
         case kStepByStep:
             drawSegment(page, p1, p2, n);  // the segment only; the result is the whole line
-            if (mode == kStepByStep) {
+            if (stage.mode == kStepByStep) {
                 stage.show();
                 stage.pause();
             }
             break;
         case kInstruments: {
             uint32_t flags = toolColour(settings.pencilColour, n.colour) | kStrokePencilAndRuler;
-            event = animateLine(page, pageX, pageY, p1, p2, n, strokeDuration(), settings.pencilLength(),
-                                flags);
+            stage.event = animateLine(stage.canvas, p1, p2, n, strokeDuration(), settings.pencilLength(),
+                                      flags);
             stage.pauseIfQuiet();
             break;
         }
@@ -34,24 +33,22 @@ Line makeLine(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p1, cons
     return n;
 }
 
-Line makeLinePolar(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, const Line& l,
-                   int32_t angle, int32_t style, int32_t colour, int32_t width, int32_t mode,
-                   int32_t& event) {
-    event = 0;
+Line makeLinePolar(const Stage& stage, const Point& p, const Line& l, int32_t angle, const Pen& pen) {
+    stage.event = 0;
     if (isUndefined(p) || isUndefined(l)) return undefinedLine();
-    Stage stage{page, pageX, pageY, mode, event};
+    uint8_t* page = stage.canvas.image;
     double a = radians(angle);
     Line n = PLX_MAKEANGLE(&p, &l, &a);
-    setAttributes(n, style, colour, width, settings.lineColour);
+    setAttributes(n, pen, settings.lineColour);
     // The angle is compared as given: 23041 or -23040 are ordinary angles here.
     bool right = angle == kAngle90 || angle == kAngle270;
     bool parallel = angle == 0 || angle == kAngle180;
-    switch (mode) {
+    switch (stage.mode) {
         case kAtOnce:
         case kStepByStep:
             drawLineWhole(page, n);
             if (right) rightAngleMark(stage, l, n);
-            if (mode == kStepByStep) {
+            if (stage.mode == kStepByStep) {
                 stage.show();
                 stage.pause();
             }
@@ -61,18 +58,13 @@ Line makeLinePolar(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, 
             // The line these moves return is the same line drawn from another anchor; n is
             // what is drawn and returned.
             if (right) {
-                animateDrawRightAngle(page, pageX, pageY, l, p, strokeDuration(), n, settings.squareSize(),
-                                      settings.rulerBreadth(), settings.squareColour, settings.rulerColour,
-                                      pencil, event);
+                animateDrawRightAngle(stage, l, p, strokeDuration(), n, squareAndRuler(), pencil);
             } else if (parallel) {
-                animateDrawParallel(page, pageX, pageY, l, p, strokeDuration(), n, settings.squareSize(),
-                                    settings.rulerBreadth(), settings.squareColour, settings.rulerColour,
-                                    pencil, event);
+                animateDrawParallel(stage, l, p, strokeDuration(), n, squareAndRuler(), pencil);
             } else {
                 uint32_t protractor =
                     toolColour(settings.protractorColour, n.colour) | kStrokeShowTool;
-                animateProtractor(page, pageX, pageY, l, p, a, strokeDuration(), settings.squareSize(), n,
-                                  protractor, event);
+                animateProtractor(stage, l, p, a, strokeDuration(), settings.squareSize(), n, protractor);
             }
             drawLineWhole(page, n);
             if (right) rightAngleMark(stage, l, n);
@@ -86,12 +78,11 @@ Line makeLinePolar(uint8_t* page, int32_t pageX, int32_t pageY, const Point& p, 
     return n;
 }
 
-Line makeStartLine(uint8_t* page, int32_t pageX, int32_t pageY, Point p, Point& q,
-                   int32_t angle, int32_t length, int32_t style, int32_t colour, int32_t width,
-                   int32_t mode, int32_t& event) {
-    event = 0;
+Line makeStartLine(const Stage& stage, Point p, Point& q, int32_t angle, int32_t length,
+                   const Pen& pen) {
+    stage.event = 0;
     if (isUndefined(p)) return undefinedLine();
-    Stage stage{page, pageX, pageY, mode, event};
+    uint8_t* page = stage.canvas.image;
     double a = radians(angle);
     double distance = pixels(length);
     Line polar = PLX_MAKELINEPOLAR(&p, &a);
@@ -103,20 +94,20 @@ Line makeStartLine(uint8_t* page, int32_t pageX, int32_t pageY, Point p, Point& 
         n.dx = 1e-6 * std::cos(a);
         n.dy = -1e-6 * std::sin(a);
     }
-    setAttributes(n, style, colour, width, settings.lineColour);
-    switch (mode) {
+    setAttributes(n, pen, settings.lineColour);
+    switch (stage.mode) {
         case kAtOnce:
         case kStepByStep:
             drawSegment(page, p, q, n);
             drawPointMark(page, q);
-            if (mode == kStepByStep) {
+            if (stage.mode == kStepByStep) {
                 stage.show();
                 stage.pause();
             }
             break;
         case kInstruments: {
             uint32_t flags = toolColour(settings.pencilColour, n.colour) | kStrokeMeasured;
-            event = startLine(page, pageX, pageY, p, q, n, strokeDuration(), settings.pencilLength(), flags);
+            stage.event = startLine(stage.canvas, p, q, n, strokeDuration(), settings.pencilLength(), flags);
             stage.pauseIfQuiet();
             break;
         }

@@ -1,9 +1,8 @@
 // steps.h - the steps and defaults every construction shares (private to constructions/).
 //
-// A Stage bundles where a construction draws (page and screen position), its mode and its
-// event word, and offers the shared steps by name: show the page, pause, pause if quiet.
-// The helpers resolve the -1 defaults of attributes and tool colours from the settings, which
-// are read at the moment of the call.
+// The constructions play on a Stage (animation/stage.h), which offers the shared steps by name:
+// show the page, pause, pause if quiet. The helpers here resolve the -1 defaults of a Pen and of
+// the tool colours from the settings, which are read at the moment of the call.
 #pragma once
 
 #include <cstdint>
@@ -17,22 +16,6 @@
 
 namespace construct {
 
-struct Stage {
-    uint8_t* page;
-    int32_t pageX, pageY;
-    int32_t mode;
-    int32_t& event;
-
-    // Blits the whole page onto the screen at its position.
-    void show() const { presentPage(page, pageX, pageY); }
-    // Waits stepPause unless the user acts first.
-    void pause() const { event = waitMs(settings.stepPause); }
-    void pauseIfQuiet() const {
-        if (event == 0) pause();
-    }
-    bool quiet() const { return event == 0; }
-};
-
 inline double radians(int32_t angle) { return angle * kRadiansPerAngleUnit; }
 inline double pixels(int32_t length) { return length / 65536.0; }
 
@@ -45,12 +28,11 @@ inline uint32_t resolveColour(int32_t colour, uint32_t fallback) {
 }
 inline int16_t resolveWidth(int32_t width) { return width == -1 ? settings.penWidth() : int16_t(width); }
 
-// Gives a line the requested attributes, -1 standing for the defaults.
-inline void setAttributes(Line& line, int32_t style, int32_t colour, int32_t width,
-                          uint32_t defaultColour) {
-    line.style = resolveStyle(style);
-    line.colour = resolveColour(colour, defaultColour);
-    line.width = resolveWidth(width);
+// Gives a line the pen's attributes, -1 standing for the defaults.
+inline void setAttributes(Line& line, const Pen& pen, uint32_t defaultColour) {
+    line.style = resolveStyle(pen.style);
+    line.colour = resolveColour(pen.colour, defaultColour);
+    line.width = resolveWidth(pen.width);
 }
 
 // A tool colour setting of -1 stands for the colour of the object being drawn.
@@ -61,10 +43,16 @@ inline uint32_t toolColour(uint32_t setting, uint32_t objectColour) {
 // One animated stroke lasts stepPause; pencil and compass share one length.
 inline double strokeDuration() { return float(settings.stepPause) / 1000.0f; }
 
+// The set square and its ruler as the settings have them.
+inline SquareAndRuler squareAndRuler() {
+    return SquareAndRuler{double(settings.squareSize()), double(settings.rulerBreadth()),
+                          settings.squareColour, settings.rulerColour};
+}
+
 // The small square marking a right angle between two lines.
 inline void rightAngleMark(const Stage& stage, const Line& first, const Line& second,
                            int32_t flags = 0) {
-    markRightAngle(stage.page, first, second, flags, 10.0);
+    markRightAngle(stage.canvas.image, first, second, flags, 10.0);
 }
 
 // A short auxiliary arc about `centre` through `through`, of the span in pointDefaults.
@@ -79,8 +67,7 @@ inline Circle auxArc(const Point& centre, const Point& through, uint32_t colour)
 // The compass sweeping an arc, only while the event is still quiet.
 inline void compassIfQuiet(const Stage& stage, const Circle& arc, uint32_t compassFlags) {
     if (stage.quiet())
-        stage.event = animateArc(stage.page, stage.pageX, stage.pageY, arc, strokeDuration(),
-                                 settings.pencilLength(), compassFlags);
+        stage.event = animateArc(stage.canvas, arc, strokeDuration(), settings.pencilLength(), compassFlags);
 }
 
 inline Point midpoint(const Point& a, const Point& b) {

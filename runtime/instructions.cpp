@@ -72,6 +72,10 @@ void afterConstruction(Run& run, const Frame& frame, int32_t mode) {
 
 }  // namespace
 
+Stage constructionStage(Run& run, Frame& frame, int32_t mode) {
+    return Stage{run.page.canvas(), mode, frame.pendingEvent};
+}
+
 int32_t angleUnits(double radians) {
     double units = std::nearbyint(radians * kUnitsPerRadian);
     if (!(units > -2147483647.0)) return -2147483647;  // also NaN
@@ -195,7 +199,7 @@ void lineByCoordinates(Run& run, Frame& frame, const int32_t* f, bool hidden) {
     int32_t mode = prepareLine(run, frame, l, hidden);
     Point a = at(fixedValue(f[1]), fixedValue(f[2]));
     Point b = at(fixedValue(f[3]), fixedValue(f[4]));
-    run.line(l) = makeLine(run.page.image, settings.viewX(), settings.viewY(), a, b, f[5], f[6], f[7], mode, frame.pendingEvent);
+    run.line(l) = makeLine(constructionStage(run, frame, mode), a, b, Pen{f[5], f[6], f[7]});
     afterConstruction(run, frame, mode);
 }
 
@@ -208,8 +212,8 @@ void linePolarByCoordinates(Run& run, Frame& frame, const int32_t* f, bool hidde
     horizontal.y = p.y;
     horizontal.dx = 100;
     horizontal.dy = 0;
-    run.line(l) = makeLinePolar(run.page.image, settings.viewX(), settings.viewY(), p, horizontal, f[3], f[4], f[5], f[6],
-                                mode, frame.pendingEvent);
+    run.line(l) = makeLinePolar(constructionStage(run, frame, mode), p, horizontal, f[3],
+                                Pen{f[4], f[5], f[6]});
     afterConstruction(run, frame, mode);
 }
 
@@ -219,8 +223,8 @@ void circleByCoordinates(Run& run, Frame& frame, const int32_t* f, bool hidden) 
     double x = fixedValue(f[1]), y = fixedValue(f[2]);
     Point centre = at(x, y);
     Point through = at(x, y + fixedValue(f[3]));
-    run.circle(k) = makeCircleP(run.page.image, settings.viewX(), settings.viewY(), centre, through, f[4], f[5], f[6], f[7],
-                                mode, frame.pendingEvent);
+    run.circle(k) = makeCircleP(constructionStage(run, frame, mode), centre, through, f[6], f[7],
+                                Pen{-1, f[4], f[5]});
     afterConstruction(run, frame, mode);
 }
 
@@ -234,30 +238,29 @@ void moveCircleInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden
     int32_t end = angleUnits(old.endAngle);
     int32_t mode = prepareCircle(run, frame, k, hidden);
     Point through = at(centre.x, centre.y + old.radius);
-    run.circle(k) = makeCircleP(run.page.image, settings.viewX(), settings.viewY(), centre, through, colour, width, start, end,
-                                mode, frame.pendingEvent);
+    run.circle(k) = makeCircleP(constructionStage(run, frame, mode), centre, through, start, end,
+                                Pen{-1, colour, width});
     afterConstruction(run, frame, mode);
 }
 
 void lineFromObjects(Run& run, Frame& frame, int32_t opcode, const int32_t* f, bool hidden) {
     int32_t l = obj(frame, targetOf(f[0]), kTypeLine);
     int32_t mode = prepareLine(run, frame, l, hidden);
-    uint8_t* page = run.page.image;
-    int32_t& event = frame.pendingEvent;
+    Stage stage = constructionStage(run, frame, mode);
     Line result{};
     if (opcode == kOpBisector) {
         Line m = run.line(obj(frame, f[1], kTypeLine));
         Line n = run.line(obj(frame, f[2], kTypeLine));
-        result = makeBisector(page, settings.viewX(), settings.viewY(), m, n, f[3], f[4], f[5], mode, event);
+        result = makeBisector(stage, m, n, Pen{f[3], f[4], f[5]});
     } else if (opcode == kOpLinePolarFrom) {
         Point p = run.point(obj(frame, f[1], kTypePoint));
         Line m = run.line(obj(frame, f[2], kTypeLine));
-        result = makeLinePolar(page, settings.viewX(), settings.viewY(), p, m, f[3], f[4], f[5], f[6], mode, event);
+        result = makeLinePolar(stage, p, m, f[3], Pen{f[4], f[5], f[6]});
     } else {
         Point a = run.point(obj(frame, f[1], kTypePoint));
         Point b = run.point(obj(frame, f[2], kTypePoint));
-        result = opcode == kOpMidline ? makeMidLine(page, settings.viewX(), settings.viewY(), a, b, f[3], f[4], f[5], mode, event)
-                                      : makeLine(page, settings.viewX(), settings.viewY(), a, b, f[3], f[4], f[5], mode, event);
+        Pen pen{f[3], f[4], f[5]};
+        result = opcode == kOpMidline ? makeMidLine(stage, a, b, pen) : makeLine(stage, a, b, pen);
     }
     run.line(l) = result;
     afterConstruction(run, frame, mode);
@@ -271,8 +274,7 @@ void tangentInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden) {
     Point p = run.point(obj(frame, f[2], kTypePoint));
     Circle k = run.circle(obj(frame, f[3], kTypeCircle));
     Line other = run.line(m);
-    Line result = makeTangent(run.page.image, settings.viewX(), settings.viewY(), p, k, other, f[4], f[5], f[6], mode,
-                              frame.pendingEvent);
+    Line result = makeTangent(constructionStage(run, frame, mode), p, k, other, Pen{f[4], f[5], f[6]});
     run.line(m) = other;
     run.line(l) = result;
     afterConstruction(run, frame, mode);
@@ -281,25 +283,24 @@ void tangentInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden) {
 void circleFromObjects(Run& run, Frame& frame, int32_t opcode, const int32_t* f, bool hidden) {
     int32_t k = obj(frame, targetOf(f[0]), kTypeCircle);
     int32_t mode = prepareCircle(run, frame, k, hidden);
-    uint8_t* page = run.page.image;
-    int32_t& event = frame.pendingEvent;
+    Stage stage = constructionStage(run, frame, mode);
     Circle result{};
     if (opcode == kOpArcLines) {
         Line l = run.line(obj(frame, f[1], kTypeLine));
         Line m = run.line(obj(frame, f[2], kTypeLine));
-        result = makeArcLines(page, settings.viewX(), settings.viewY(), l, m, f[3], f[4], f[5], mode, event);
+        result = makeArcLines(stage, l, m, f[3], Pen{-1, f[4], f[5]});
     } else if (opcode == kOpCircleTangent) {
         Point a = run.point(obj(frame, f[1], kTypePoint));
         Line l = run.line(obj(frame, f[2], kTypeLine));
-        result = makeCircleTangent(page, settings.viewX(), settings.viewY(), a, l, f[3], f[4], f[5], f[6], mode, event);
+        result = makeCircleTangent(stage, a, l, f[5], f[6], Pen{-1, f[3], f[4]});
     } else {
         Point a = run.point(obj(frame, f[1], kTypePoint));
         Point b = run.point(obj(frame, f[2], kTypePoint));
         if (opcode == kOpArc) {
             int32_t span = orDefault(f[3], settings.arcSpan());
-            result = makeArc(page, settings.viewX(), settings.viewY(), a, b, f[4], f[5], span, mode, event);
+            result = makeArc(stage, a, b, span, Pen{-1, f[4], f[5]});
         } else {
-            result = makeCircleP(page, settings.viewX(), settings.viewY(), a, b, f[3], f[4], f[5], f[6], mode, event);
+            result = makeCircleP(stage, a, b, f[5], f[6], Pen{-1, f[3], f[4]});
         }
     }
     run.circle(k) = result;
@@ -314,8 +315,8 @@ void startLineInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden)
     flags = hidden ? uint8_t(flags & ~kPointShown) : uint8_t(flags | kPointShown);
     Point a = run.point(obj(frame, f[2], kTypePoint));
     Point end = run.point(p);
-    Line result = makeStartLine(run.page.image, settings.viewX(), settings.viewY(), a, end, f[3], f[4], f[5], f[6], f[7], mode,
-                                frame.pendingEvent);
+    Line result = makeStartLine(constructionStage(run, frame, mode), a, end, f[3], f[4],
+                                Pen{f[5], f[6], f[7]});
     run.point(p) = end;
     run.line(l) = result;
     afterConstruction(run, frame, mode);

@@ -170,7 +170,7 @@ Flow interactionFast(Run& run, Frame& frame) {
         frame.entryImage.restore(run.page.image);
         if (frame.snapshot.valid()) {
             drawPointMark(frame.snapshot.image(), run.point(entry.point));
-            presentPage(frame.snapshot.image(), settings.viewX(), settings.viewY());
+            presentPage(viewCanvas(frame.snapshot.image()));
         }
     }
     frame.entryImage.restore(run.page.image);
@@ -254,9 +254,9 @@ void applyStep(Run& run, Frame& frame, StepEntry& step) {
     Point through = centre;
     through.y = centre.y + k.radius;
     int32_t mode = circleDrawingMode(run, frame, step.object);
-    run.circle(step.object) = makeCircleP(run.page.image, settings.viewX(), settings.viewY(), centre, through,
-                                          int32_t(k.colour), k.width, angleUnits(k.startAngle),
-                                          angleUnits(k.endAngle), mode, frame.pendingEvent);
+    run.circle(step.object) = makeCircleP(constructionStage(run, frame, mode), centre, through,
+                                          angleUnits(k.startAngle), angleUnits(k.endAngle),
+                                          Pen{-1, int32_t(k.colour), k.width});
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "animation/stage.h"
 #include "runtime/compiled.h"
 #include "runtime/interpreter.h"
 #include "runtime/page.h"
@@ -214,6 +215,10 @@ void markLineInstruction(Run& run, Frame& frame, const int32_t* f);
 void markNumberLineInstruction(Run& run, Frame& frame, const int32_t* f);
 // The four angle marks, with or without the number.
 void markAngleInstruction(Run& run, Frame& frame, int32_t opcode, const int32_t* f);
+
+// The stage a construction of the running procedure plays on: the page at the view origin, the
+// mode, and the frame's pending event.
+Stage constructionStage(Run& run, Frame& frame, int32_t mode);
 
 // Finishes a computed point: style fields, visibility, and drawing at the pace. `rulerFrom`
 // names the start point of ADVANCETO / ADVANCEON (the ruler at SLOW), or -1.

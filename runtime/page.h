@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "drawing/canvas.h"
 #include "drawing/figure.h"
 #include "drawing/image_copy.h"
 #include "platform/input_event.h"
@@ -32,6 +33,9 @@ constexpr int kBarButtonWidth = 128;  // three buttons side by side from x = 0 t
 constexpr int kBarWidth = 3 * kBarButtonWidth;
 constexpr int kLogoMillis = 2000;     // the splash and the closing logo stay up this long
 
+// An image shown where the page is shown: at the view origin (settings.viewX(), viewY()).
+Canvas viewCanvas(uint8_t* image);
+
 // The run's page and the screen state the interpreter keeps beside it.
 struct Page {
     uint8_t* image = nullptr;  // the drawing target; nullptr until the window opens
@@ -43,6 +47,8 @@ struct Page {
     ~Page();
 
     bool windowOpen() const { return screenDepth != 0; }
+    // The page as a canvas: its image at the view origin, with its figure.
+    Canvas canvas() const { return viewCanvas(image); }
     // Makes `image` (owned from now on) the drawing target, freeing the old one.
     void replace(uint8_t* newImage);
 };

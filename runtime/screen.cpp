@@ -64,9 +64,11 @@ size_t pageCopyBytes(int width, int height) {
 
 // ---- The view and the window ------------------------------------------------------------------
 
+Canvas viewCanvas(uint8_t* image) { return Canvas{image, settings.viewX(), settings.viewY()}; }
+
 void showPage(const Page& page) {
     if (!page.windowOpen()) return;
-    presentPage(page.image, settings.viewX(), settings.viewY());
+    presentPage(page.canvas());
 }
 
 bool openScreen(Page& page, int width, int height, uint32_t paper) {

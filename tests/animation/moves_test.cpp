@@ -33,8 +33,8 @@ TEST_F(Moves, SetSquareGrowsWhenThePointIsFar) {
         Image page(640, 480);
         FrameRecorder rec;
         int32_t event = -7;
-        Line r = animateRightAngle(page.get(), 0, 0, l, pt(300, 200 + distance), 2.0, 160, 50,
-                                   kSquare, kRuler, event);
+        Line r = animateRightAngle(Stage{{page.get(), 0, 0}, kInstruments, event}, l,
+                                   pt(300, 200 + distance), 2.0, SquareAndRuler{160, 50, kSquare, kRuler});
         EXPECT_EQ(event, 0);
         EXPECT_NEAR(r.x, 300, 1e-9);
         EXPECT_NEAR(r.dx, 0, 1e-9);
@@ -51,8 +51,8 @@ TEST_F(Moves, RightAngleSlidesInFramesAndLeavesItsLastFrame) {
     FrameRecorder rec;
     int32_t event = 0;
     double t0 = now();
-    animateRightAngle(page.get(), 0, 0, ln(0, 200, 1, 0), pt(300, 300), 2.0, 160, 50, kSquare,
-                      kRuler, event);
+    animateRightAngle(Stage{{page.get(), 0, 0}, kInstruments, event}, ln(0, 200, 1, 0), pt(300, 300), 2.0,
+                      SquareAndRuler{160, 50, kSquare, kRuler});
     // Square, ruler, then 40 slide frames; two tool pauses of 2 s and the 2 s slide.
     EXPECT_EQ(rec.frames.size(), 42u);
     EXPECT_NEAR(now() - t0, 6.0, 0.15);
@@ -69,8 +69,9 @@ TEST_F(Moves, PointOnTheLineGivesThePerpendicularButNoSegment) {
     int32_t event = 0;
     const Line l = ln(100, 200, 50, 0);
     const Point p = pt(300, 200);
-    Line r = animateDrawRightAngle(page.get(), 0, 0, l, p, 2.0, pen(0x800080, 2, 0x0F0F), 160, 50,
-                                   kSquare, kRuler, kPencil | kStrokePencilAndRuler, event);
+    Line r = animateDrawRightAngle(Stage{{page.get(), 0, 0}, kInstruments, event}, l, p, 2.0,
+                                   pen(0x800080, 2, 0x0F0F), SquareAndRuler{160, 50, kSquare, kRuler},
+                                   kPencil | kStrokePencilAndRuler);
     Line expected = PLX_MAKERIGHTANGLE(&p, &l);
     EXPECT_EQ(r.x, expected.x);
     EXPECT_EQ(r.y, expected.y);
@@ -105,8 +106,9 @@ TEST_F(Moves, DrawnPerpendicularRunsFromTheFootAtLeastTheSquaresSize) {
         Line thePen = pen(0x000080, 2);
         drawSegment(expected.get(), pt(300, 200), c.end, thePen);
         int32_t event = 0;
-        animateDrawRightAngle(page.get(), 0, 0, ln(0, 200, 1, 0), c.p, 2.0, thePen, 100, 50,
-                              kSquare, kRuler, kPencil | kStrokePencilAndRuler, event);
+        animateDrawRightAngle(Stage{{page.get(), 0, 0}, kInstruments, event}, ln(0, 200, 1, 0), c.p, 2.0,
+                              thePen, SquareAndRuler{100, 50, kSquare, kRuler},
+                              kPencil | kStrokePencilAndRuler);
         EXPECT_EQ(event, 0);
         EXPECT_TRUE(expected.sameAs(page.get()));
         EXPECT_TRUE(screenShows(screen(), page.get(), 0, 0));
@@ -123,8 +125,8 @@ TEST_F(Moves, ParallelSlidesFromBeyondTheLineToShortOfThePoint) {
     int32_t event = 0;
     const Line l = ln(0, 200, 1, 0);
     const Point p = pt(300, 100);
-    Line r = animateDrawParallel(page.get(), 0, 0, l, p, 2.0, pen(0), 160, 50, kSquare, kRuler,
-                                 kPencil | kStrokePencilAndRuler, event);
+    Line r = animateDrawParallel(Stage{{page.get(), 0, 0}, kInstruments, event}, l, p, 2.0, pen(0),
+                                 SquareAndRuler{160, 50, kSquare, kRuler}, kPencil | kStrokePencilAndRuler);
     EXPECT_EQ(event, 0);
     EXPECT_NEAR(r.x, 300, 1e-9);
     EXPECT_NEAR(r.y, 100, 1e-9);
@@ -156,8 +158,8 @@ TEST_F(Moves, ProtractorLiesOnTheSideTheAngleOpensTo) {
         Image page(640, 480);
         FrameRecorder rec;
         int32_t event = 0;
-        animateProtractor(page.get(), 0, 0, l, pt(300, 200), angle, 2.0, 160, pen(0),
-                          kSquare | kStrokeShowTool, event);
+        animateProtractor(Stage{{page.get(), 0, 0}, kInstruments, event}, l, pt(300, 200), angle, 2.0, 160,
+                          pen(0), kSquare | kStrokeShowTool);
         ASSERT_FALSE(rec.frames.empty());
         const uint8_t* f = rec.frames[0].image.data();
         bool above = countColour(f, kSquare, 298, 118, 302, 122) > 0;
@@ -182,8 +184,8 @@ TEST_F(Moves, ProtractorLeavesOnlyTheLineFromTheVertexToTheMark) {
         drawSegment(expected.get(), v, m2, pen(0x800000));
         FrameRecorder rec;
         int32_t event = 0;
-        Line r = animateProtractor(page.get(), 0, 0, l, pt(300, 240), 1.0, 2.0, 160, pen(0x800000),
-                                   flags, event);
+        Line r = animateProtractor(Stage{{page.get(), 0, 0}, kInstruments, event}, l, pt(300, 240), 1.0, 2.0,
+                                   160, pen(0x800000), flags);
         EXPECT_EQ(event, 0);
         EXPECT_NEAR(r.x, 300, 1e-9);
         EXPECT_NEAR(r.y, 200, 1e-9);
@@ -236,11 +238,13 @@ TEST_F(Moves, AnEventSkipsTheLaterPhasesButTheSegmentIsDrawn) {
             FrameRecorder rec;
             int32_t event = 0;
             if (parallel)
-                animateDrawParallel(page.get(), 0, 0, l, p, 2.0, pen(0), 160, 50, kSquare, kRuler,
-                                    kPencil | kStrokePencilAndRuler, event);
+                animateDrawParallel(Stage{{page.get(), 0, 0}, kInstruments, event}, l, p, 2.0, pen(0),
+                                    SquareAndRuler{160, 50, kSquare, kRuler},
+                                    kPencil | kStrokePencilAndRuler);
             else
-                animateDrawRightAngle(page.get(), 0, 0, l, p, 2.0, pen(0), 160, 50, kSquare, kRuler,
-                                      kPencil | kStrokePencilAndRuler, event);
+                animateDrawRightAngle(Stage{{page.get(), 0, 0}, kInstruments, event}, l, p, 2.0, pen(0),
+                                      SquareAndRuler{160, 50, kSquare, kRuler},
+                                      kPencil | kStrokePencilAndRuler);
             EXPECT_NE(event, 0);
             EXPECT_LE(rec.frames.size(), c.maxFrames);
             EXPECT_GE(rec.frames.size(), c.minFrames);
@@ -256,15 +260,15 @@ TEST_F(Moves, UndefinedInputsGiveAnUndefinedLineAndDrawNothing) {
     Image before(page.get());
     FrameRecorder rec;
     int32_t event = 5;
-    Line r = animateRightAngle(page.get(), 0, 0, undefinedLine(), pt(5, 5), 2.0, 160, 50, kSquare,
-                               kRuler, event);
+    Line r = animateRightAngle(Stage{{page.get(), 0, 0}, kInstruments, event}, undefinedLine(), pt(5, 5),
+                               2.0, SquareAndRuler{160, 50, kSquare, kRuler});
     EXPECT_TRUE(isUndefined(r));
     EXPECT_EQ(event, 0);
-    r = animateDrawParallel(page.get(), 0, 0, ln(0, 0, 1, 0), undefinedPoint(), 2.0, pen(0), 160, 50,
-                            kSquare, kRuler, 0, event);
+    r = animateDrawParallel(Stage{{page.get(), 0, 0}, kInstruments, event}, ln(0, 0, 1, 0), undefinedPoint(),
+                            2.0, pen(0), SquareAndRuler{160, 50, kSquare, kRuler}, 0);
     EXPECT_TRUE(isUndefined(r));
-    r = animateProtractor(page.get(), 0, 0, undefinedLine(), pt(5, 5), 1.0, 2.0, 160, pen(0),
-                          kStrokeShowTool, event);
+    r = animateProtractor(Stage{{page.get(), 0, 0}, kInstruments, event}, undefinedLine(), pt(5, 5), 1.0,
+                          2.0, 160, pen(0), kStrokeShowTool);
     EXPECT_TRUE(isUndefined(r));
     EXPECT_TRUE(before.sameAs(page.get()));
     EXPECT_TRUE(rec.frames.empty());

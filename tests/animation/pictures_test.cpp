@@ -72,19 +72,19 @@ TEST_F(Pictures, SegmentAndArc) {
     lesson(page.get());
     {
         FrameRecorder rec;
-        animateLine(page.get(), 0, 0, pt(200, 280), pt(420, 120), pen(0x010101), 2.0, 160,
+        animateLine(Canvas{page.get(), 0, 0}, pt(200, 280), pt(420, 120), pen(0x010101), 2.0, 160,
                     kStrokePencilAndRuler);
         keep("segment", rec, {{20, "middle"}});
     }
     {
         FrameRecorder rec;
         Circle k{200, 280, 120, 0.2, 2.6, 0x010101, 1};
-        animateArc(page.get(), 0, 0, k, 2.0, 160, 0xB0B0B0 | kStrokeShowTool);
+        animateArc(Canvas{page.get(), 0, 0}, k, 2.0, 160, 0xB0B0B0 | kStrokeShowTool);
         keep("arc", rec, {{25, "middle"}});
     }
     {
         FrameRecorder rec;
-        startLine(page.get(), 0, 0, pt(80, 420), pt(380, 420), pen(0x000080), 2.0, 160,
+        startLine(Canvas{page.get(), 0, 0}, pt(80, 420), pt(380, 420), pen(0x000080), 2.0, 160,
                   kStrokeMeasured);
         keep("startline", rec, {{39, "last"}});
     }
@@ -98,24 +98,24 @@ TEST_F(Pictures, InstrumentMoves) {
         Image page(640, 480);
         lesson(page.get());
         FrameRecorder rec;
-        animateDrawRightAngle(page.get(), 0, 0, l, p, 2.0, pen(0x010101), 160, 50, 0x0000B0,
-                              0x0000B0, kStrokeShowTool, event);
+        animateDrawRightAngle(Stage{{page.get(), 0, 0}, kInstruments, event}, l, p, 2.0, pen(0x010101),
+                              SquareAndRuler{160, 50, 0x0000B0, 0x0000B0}, kStrokeShowTool);
         keep("rightangle", rec, {{0, "square"}, {1, "ruler"}, {41, "slid"}, {62, "pencil"}});
     }
     {
         Image page(640, 480);
         lesson(page.get());
         FrameRecorder rec;
-        animateDrawParallel(page.get(), 0, 0, l, p, 2.0, pen(0x010101), 160, 50, 0x0000B0,
-                            0x0000B0, kStrokeShowTool, event);
+        animateDrawParallel(Stage{{page.get(), 0, 0}, kInstruments, event}, l, p, 2.0, pen(0x010101),
+                            SquareAndRuler{160, 50, 0x0000B0, 0x0000B0}, kStrokeShowTool);
         keep("parallel", rec, {{0, "square"}, {1, "ruler"}, {41, "slid"}, {62, "pencil"}});
     }
     {
         Image page(640, 480);
         lesson(page.get());
         FrameRecorder rec;
-        animateProtractor(page.get(), 0, 0, l, pt(200, 280), 1.0, 2.0, 160, pen(0x010101),
-                          0x0000B0 | kStrokeShowTool, event);
+        animateProtractor(Stage{{page.get(), 0, 0}, kInstruments, event}, l, pt(200, 280), 1.0, 2.0, 160,
+                          pen(0x010101), 0x0000B0 | kStrokeShowTool);
         keep("protractor", rec, {{0, "protractor"}, {35, "mark"}, {42, "ruler"}, {62, "pencil"}});
     }
 }

@@ -34,7 +34,7 @@ TEST_F(Strokes, TwoSecondSegmentShowsFortyFramesWithThePencilLeaningOneRadian) {
     const int pageX = 10, pageY = 20;
     Point a = pt(100, 200), b = pt(300, 200);
     double t0 = now();
-    int32_t e = animateLine(page.get(), pageX, pageY, a, b, pen(0), 2.0, 160, kRed | kStrokeShowTool);
+    int32_t e = animateLine(Canvas{page.get(), pageX, pageY}, a, b, pen(0), 2.0, 160, kRed | kStrokeShowTool);
     EXPECT_EQ(e, 0);
     ASSERT_EQ(rec.frames.size(), 40u);
     EXPECT_NEAR(now() - t0, 2.0, 0.06);
@@ -88,8 +88,8 @@ TEST_F(Strokes, PageKeepsItsContentPlusExactlyTheStroke) {
         Image expected(page.get());
         drawSegment(expected.get(), c.a, c.b, c.pen);
         if (c.start) drawPointMark(expected.get(), c.b);
-        int32_t e = c.start ? startLine(page.get(), 30, 40, c.a, c.b, c.pen, 2.0, 160, c.flags)
-                            : animateLine(page.get(), 30, 40, c.a, c.b, c.pen, 2.0, 160, c.flags);
+        int32_t e = c.start ? startLine(Canvas{page.get(), 30, 40}, c.a, c.b, c.pen, 2.0, 160, c.flags)
+                            : animateLine(Canvas{page.get(), 30, 40}, c.a, c.b, c.pen, 2.0, 160, c.flags);
         EXPECT_EQ(e, 0);
         EXPECT_TRUE(expected.sameAs(page.get()));
         EXPECT_TRUE(screenShows(screen(), page.get(), 30, 40));
@@ -101,7 +101,7 @@ TEST_F(Strokes, StartSegmentHoldsItsLastFrameForTheStepPause) {
     Image page(600, 400);
     FrameRecorder rec;
     double t0 = now();
-    EXPECT_EQ(startLine(page.get(), 0, 0, pt(100, 100), pt(300, 100), pen(0), 2.0, 160,
+    EXPECT_EQ(startLine(Canvas{page.get(), 0, 0}, pt(100, 100), pt(300, 100), pen(0), 2.0, 160,
                         kRed | kStrokeMeasured),
               0);
     EXPECT_EQ(rec.frames.size(), 40u);
@@ -136,12 +136,13 @@ TEST_F(Strokes, AnEventCompletesTheStrokeAndComesBack) {
         int32_t e = 0;
         if (c.kind == 2) {
             drawCircleStroke(expected.get(), k);
-            e = animateArc(page.get(), 5, 6, k, 2.0, 160, 0xB0B0B0 | kStrokeShowTool);
+            e = animateArc(Canvas{page.get(), 5, 6}, k, 2.0, 160, 0xB0B0B0 | kStrokeShowTool);
         } else {
             drawSegment(expected.get(), a, b, pen(0));
             if (c.kind == 1) drawPointMark(expected.get(), b);
-            e = c.kind == 1 ? startLine(page.get(), 5, 6, a, b, pen(0), 2.0, 160, kRed | kStrokeMeasured)
-                            : animateLine(page.get(), 5, 6, a, b, pen(0), 2.0, 160,
+            e = c.kind == 1 ? startLine(Canvas{page.get(), 5, 6}, a, b, pen(0), 2.0, 160,
+                                        kRed | kStrokeMeasured)
+                            : animateLine(Canvas{page.get(), 5, 6}, a, b, pen(0), 2.0, 160,
                                           kRed | kStrokePencilAndRuler);
         }
         EXPECT_EQ(e, c.word);
@@ -161,8 +162,8 @@ TEST_F(Strokes, UndefinedInputsDrawNothing) {
     EXPECT_EQ(partialLine(page.get(), u, pt(5, 5), pen(0), count, 10, 160, kStrokeShowTool), kUndefinedCode);
     EXPECT_EQ(partialArc(page.get(), undefinedCircle(), count, 10, 160, kStrokeShowTool), kUndefinedCode);
     EXPECT_EQ(count, 1);
-    EXPECT_EQ(animateLine(page.get(), 0, 0, pt(5, 5), u, pen(0), 2.0, 160, kStrokeShowTool), 0);
-    EXPECT_EQ(animateArc(page.get(), 0, 0, undefinedCircle(), 2.0, 160, kStrokeShowTool), 0);
+    EXPECT_EQ(animateLine(Canvas{page.get(), 0, 0}, pt(5, 5), u, pen(0), 2.0, 160, kStrokeShowTool), 0);
+    EXPECT_EQ(animateArc(Canvas{page.get(), 0, 0}, undefinedCircle(), 2.0, 160, kStrokeShowTool), 0);
     EXPECT_TRUE(before.sameAs(page.get()));
     EXPECT_TRUE(rec.frames.empty());
 }
@@ -183,7 +184,7 @@ TEST_F(Strokes, AStrokeOfNoFramesIsDrawnAtOnce) {
     Image expected(page.get());
     drawSegment(expected.get(), pt(10, 10), pt(200, 150), pen(0));
     FrameRecorder rec;
-    EXPECT_EQ(animateLine(page.get(), 0, 0, pt(10, 10), pt(200, 150), pen(0), 0.024, 160,
+    EXPECT_EQ(animateLine(Canvas{page.get(), 0, 0}, pt(10, 10), pt(200, 150), pen(0), 0.024, 160,
                           kRed | kStrokeShowTool),
               0);
     EXPECT_TRUE(rec.frames.empty());
@@ -228,7 +229,7 @@ TEST_F(Strokes, ShortArcFinishesInAFewFrames) {
     EXPECT_EQ(count, INT32_MIN + 1);
 
     FrameRecorder rec;
-    EXPECT_EQ(animateArc(page.get(), 0, 0, k, 2.0, 160, 0xB0B0B0 | kStrokeShowTool), 0);
+    EXPECT_EQ(animateArc(Canvas{page.get(), 0, 0}, k, 2.0, 160, 0xB0B0B0 | kStrokeShowTool), 0);
     EXPECT_EQ(rec.frames.size(), 4u);
 }
 
@@ -244,7 +245,7 @@ TEST_F(Strokes, WholeCircleIsSweptFromAngleZeroAndEndsWhole) {
     Image fresh(400, 400);
     Image expected(fresh.get());
     drawCircleStroke(expected.get(), k);
-    EXPECT_EQ(animateArc(fresh.get(), 0, 0, k, 2.0, 160, 0xB0B0B0 | kStrokeShowTool), 0);
+    EXPECT_EQ(animateArc(Canvas{fresh.get(), 0, 0}, k, 2.0, 160, 0xB0B0B0 | kStrokeShowTool), 0);
     EXPECT_TRUE(expected.sameAs(fresh.get()));
     for (int a = 0; a < 360; a += 30) EXPECT_TRUE(arcPixelNear(fresh.get(), 200, 200, 100, a * kDeg, 0x000080));
 }
@@ -270,7 +271,7 @@ TEST_F(Strokes, ClosingTheWindowEndsTheAnimationWithTheStrokeDrawn) {
     Image expected(page.get());
     drawSegment(expected.get(), pt(10, 10), pt(300, 300), pen(0));
     double t0 = now();
-    EXPECT_EQ(animateLine(page.get(), 0, 0, pt(10, 10), pt(300, 300), pen(0), 100.0, 160,
+    EXPECT_EQ(animateLine(Canvas{page.get(), 0, 0}, pt(10, 10), pt(300, 300), pen(0), 100.0, 160,
                           kRed | kStrokeShowTool),
               0);
     EXPECT_LT(now() - t0, 1.0);

@@ -113,37 +113,45 @@ const Circle kK{320, 180, 80, 0, 0, 0x000080, 1};
 
 std::vector<Scene> scenes() {
     return {
-        {"line", [](uint8_t* p, int32_t m, int32_t& e) { makeLine(p, kPageX, kPageY, kA, kB, -1, -1, -1, m, e); }},
-        {"polar 90", [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(p, kPageX, kPageY, kA, kL1, kAngle90, -1, -1, -1, m, e); }},
-        {"polar 0", [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(p, kPageX, kPageY, kA, kL1, 0, -1, -1, -1, m, e); }},
-        {"polar 30", [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(p, kPageX, kPageY, kA, kL1, 7680, -1, -1, -1, m, e); }},
+        {"line", [](uint8_t* p, int32_t m, int32_t& e) { makeLine(Stage{{p, kPageX, kPageY}, m, e}, kA, kB,
+                                                                  Pen{}); }},
+        {"polar 90", [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(Stage{{p, kPageX, kPageY}, m, e},
+                                                                           kA, kL1, kAngle90, Pen{}); }},
+        {"polar 0", [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(Stage{{p, kPageX, kPageY}, m, e},
+                                                                          kA, kL1, 0, Pen{}); }},
+        {"polar 30", [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(Stage{{p, kPageX, kPageY}, m, e},
+                                                                           kA, kL1, 7680, Pen{}); }},
         {"start", [](uint8_t* p, int32_t m, int32_t& e) {
              Point q{};
-             makeStartLine(p, kPageX, kPageY, kA, q, 5000, 9000000, -1, -1, -1, m, e);
+             makeStartLine(Stage{{p, kPageX, kPageY}, m, e}, kA, q, 5000, 9000000, Pen{});
          }},
-        {"circle", [](uint8_t* p, int32_t m, int32_t& e) { makeCircleP(p, kPageX, kPageY, kA, kB, -1, -1, -1, 0, m, e); }},
-        {"tangent circle", [](uint8_t* p, int32_t m, int32_t& e) { makeCircleTangent(p, kPageX, kPageY, kA, kL1, -1, -1, -1, 0, m, e); }},
-        {"arc", [](uint8_t* p, int32_t m, int32_t& e) { makeArc(p, kPageX, kPageY, kA, kB, -1, -1, 12000, m, e); }},
-        {"arc of lines", [](uint8_t* p, int32_t m, int32_t& e) { makeArcLines(p, kPageX, kPageY, kL1, kL2, 6553600, -1, -1, m, e); }},
-        {"midline", [](uint8_t* p, int32_t m, int32_t& e) { makeMidLine(p, kPageX, kPageY, kA, kB, -1, -1, -1, m, e); }},
-        {"bisector", [](uint8_t* p, int32_t m, int32_t& e) { makeBisector(p, kPageX, kPageY, kL1, kL2, -1, -1, -1, m, e); }},
+        {"circle", [](uint8_t* p, int32_t m, int32_t& e) { makeCircleP(Stage{{p, kPageX, kPageY}, m, e}, kA,
+                                                                       kB, -1, 0, Pen{}); }},
+        {"tangent circle", [](uint8_t* p, int32_t m, int32_t& e) { makeCircleTangent(Stage{{p, kPageX, kPageY}, m, e}, kA, kL1, -1, 0, Pen{}); }},
+        {"arc", [](uint8_t* p, int32_t m, int32_t& e) { makeArc(Stage{{p, kPageX, kPageY}, m, e}, kA, kB,
+                                                                12000, Pen{}); }},
+        {"arc of lines", [](uint8_t* p, int32_t m, int32_t& e) { makeArcLines(Stage{{p, kPageX, kPageY}, m, e}, kL1, kL2, 6553600, Pen{}); }},
+        {"midline", [](uint8_t* p, int32_t m, int32_t& e) { makeMidLine(Stage{{p, kPageX, kPageY}, m, e}, kA,
+                                                                        kB, Pen{}); }},
+        {"bisector", [](uint8_t* p, int32_t m, int32_t& e) { makeBisector(Stage{{p, kPageX, kPageY}, m, e},
+                                                                          kL1, kL2, Pen{}); }},
         {"bisector of one direction", [](uint8_t* p, int32_t m, int32_t& e) {
-             makeBisector(p, kPageX, kPageY, kL1, ln(0, 100, 2, -0.4), -1, -1, -1, m, e);
+             makeBisector(Stage{{p, kPageX, kPageY}, m, e}, kL1, ln(0, 100, 2, -0.4), Pen{});
          }},
         {"bisector of opposite lines", [](uint8_t* p, int32_t m, int32_t& e) {
-             makeBisector(p, kPageX, kPageY, ln(320, 200, 1, 0), ln(0, 100, -1, 0), -1, -1, -1, m, e);
+             makeBisector(Stage{{p, kPageX, kPageY}, m, e}, ln(320, 200, 1, 0), ln(0, 100, -1, 0), Pen{});
          }},
         {"tangents", [](uint8_t* p, int32_t m, int32_t& e) {
              Line t{};
-             makeTangent(p, kPageX, kPageY, kB, kK, t, -1, -1, -1, m, e);
+             makeTangent(Stage{{p, kPageX, kPageY}, m, e}, kB, kK, t, Pen{});
          }},
         {"tangent at a point of the circle", [](uint8_t* p, int32_t m, int32_t& e) {
              Line t{};
-             makeTangent(p, kPageX, kPageY, pt(320, 100), kK, t, -1, -1, -1, m, e);
+             makeTangent(Stage{{p, kPageX, kPageY}, m, e}, pt(320, 100), kK, t, Pen{});
          }},
         {"tangent from inside", [](uint8_t* p, int32_t m, int32_t& e) {
              Line t{};
-             makeTangent(p, kPageX, kPageY, pt(330, 170), kK, t, -1, -1, -1, m, e);
+             makeTangent(Stage{{p, kPageX, kPageY}, m, e}, pt(330, 170), kK, t, Pen{});
          }},
     };
 }
@@ -194,7 +202,7 @@ TEST_F(Drawing, AtOnceDrawsExactlyTheResult) {
         {"tangents", [&](uint8_t* p) {
              Line t{};
              int32_t none = 0;
-             Line r = makeTangent(nullptr, 0, 0, kB, kK, t, -1, -1, -1, kComputeOnly, none);
+             Line r = makeTangent(Stage{{nullptr, 0, 0}, kComputeOnly, none}, kB, kK, t, Pen{});
              drawLineWhole(p, t);
              drawLineWhole(p, r);
          }},
@@ -359,7 +367,8 @@ TEST_F(Drawing, TheResultIsOnThePageWhateverHappened) {
         begin(events);
         Image page(640, 360);
         int32_t event = 0;
-        Line r = makeMidLine(page.get(), kPageX, kPageY, kA, kB, -1, 0x000080, -1, kInstruments, event);
+        Line r = makeMidLine(Stage{{page.get(), kPageX, kPageY}, kInstruments, event}, kA, kB,
+                             Pen{-1, 0x000080, -1});
         Image line(640, 360);
         drawLineWhole(line.get(), r);
         int missing = 0;
@@ -386,14 +395,15 @@ TEST_F(Drawing, FarOffObjectsLeaveThePageAlone) {
         Image page(640, 360);
         Image blank(page.get());
         int32_t event = 0;
-        Circle far = makeArcLines(page.get(), kPageX, kPageY, a, b, 20 * 65536, -1, -1, mode, event);
+        Circle far = makeArcLines(Stage{{page.get(), kPageX, kPageY}, mode, event}, a, b, 20 * 65536, Pen{});
         EXPECT_GT(far.x, 1e279);
-        Circle huge = makeCircleP(page.get(), kPageX, kPageY, pt(-1e200, -1e200), pt(-1e200, 0), -1, -1, -1, 0, mode, event);
+        Circle huge = makeCircleP(Stage{{page.get(), kPageX, kPageY}, mode, event}, pt(-1e200, -1e200),
+                                  pt(-1e200, 0), -1, 0, Pen{});
         EXPECT_EQ(huge.radius, 1e200);
         EXPECT_TRUE(blank.sameAs(page.get()));
         EXPECT_EQ(event, 0);
         // The bisector of parallel lines of one sense shows no aids: only its line (L1's copy).
-        makeBisector(page.get(), kPageX, kPageY, a, b, -1, -1, -1, mode, event);
+        makeBisector(Stage{{page.get(), kPageX, kPageY}, mode, event}, a, b, Pen{});
         Image expected(blank.get());
         drawLineWhole(expected.get(), ln(0, 100, 1, 0, 0x010101));
         EXPECT_TRUE(expected.sameAs(page.get()));
@@ -411,7 +421,8 @@ TEST_F(Drawing, TangentStrokesKeepTheirStyle) {
     Image page(640, 360);
     Line t{};
     int32_t event = 0;
-    Line r = makeTangent(page.get(), kPageX, kPageY, kB, kK, t, 0xFFFF, 0x800000, 1, kInstruments, event);
+    Line r = makeTangent(Stage{{page.get(), kPageX, kPageY}, kInstruments, event}, kB, kK, t,
+                         Pen{0xFFFF, 0x800000, 1});
     ASSERT_EQ(event, 0);
     EXPECT_EQ(uint16_t(r.style), 0xFFFF);
     // Points along the segments from P to the points of contact: every one is inked.
@@ -452,7 +463,8 @@ TEST_F(Drawing, StepByStepDrawsTheAidsWhereAPupilDrawsThem) {
     };
     const Case cases[] = {
         {"midline of (100, 100)-(200, 100)",
-         [](uint8_t* p, int32_t& e) { makeMidLine(p, 0, 0, pt(100, 100), pt(200, 100), -1, -1, -1, kStepByStep, e); },
+         [](uint8_t* p, int32_t& e) { makeMidLine(Stage{{p, 0, 0}, kStepByStep, e}, pt(100, 100),
+                                                  pt(200, 100), Pen{}); },
          [&](uint8_t* p) {
              const Point a = pt(100, 100), b = pt(200, 100), x1 = pt(150, 150), x2 = pt(150, 50);
              EXPECT_NEAR(arc(a, x1).radius, 70.71, 0.01);
@@ -464,7 +476,7 @@ TEST_F(Drawing, StepByStepDrawsTheAidsWhereAPupilDrawsThem) {
          }},
         {"bisector of a right angle at (100, 300)",
          [](uint8_t* p, int32_t& e) {
-             makeBisector(p, 0, 0, ln(100, 300, 1, 0), ln(100, 300, 0, -1), -1, -1, -1, kStepByStep, e);
+             makeBisector(Stage{{p, 0, 0}, kStepByStep, e}, ln(100, 300, 1, 0), ln(100, 300, 0, -1), Pen{});
          },
          [&](uint8_t* p) {
              const Point v = pt(100, 300), p1 = pt(250, 300), p2 = pt(100, 150), x = pt(250, 150);
@@ -474,14 +486,15 @@ TEST_F(Drawing, StepByStepDrawsTheAidsWhereAPupilDrawsThem) {
         {"tangents from (500, 200) to the circle of radius 100 about (300, 200)",
          [](uint8_t* p, int32_t& e) {
              Line t{};
-             makeTangent(p, 0, 0, pt(500, 200), Circle{300, 200, 100, 0, 0, ink, 1}, t, -1, -1, -1, kStepByStep, e);
+             makeTangent(Stage{{p, 0, 0}, kStepByStep, e}, pt(500, 200), Circle{300, 200, 100, 0, 0, ink, 1},
+                         t, Pen{});
          },
          [&](uint8_t* p) {
              drawCircleStroke(p, Circle{400, 200, 100, 0, 0, aux, 1});
              Line t{};
              int32_t none = 0;
-             Line r = makeTangent(nullptr, 0, 0, pt(500, 200), Circle{300, 200, 100, 0, 0, ink, 1}, t, -1, -1, -1,
-                                  kComputeOnly, none);
+             Line r = makeTangent(Stage{{nullptr, 0, 0}, kComputeOnly, none}, pt(500, 200),
+                                  Circle{300, 200, 100, 0, 0, ink, 1}, t, Pen{});
              EXPECT_NEAR(t.x + t.dx, 350, 1e-9);
              EXPECT_NEAR(t.y + t.dy, 200 + std::sqrt(7500.0), 1e-9);
              drawLineWhole(p, t);
@@ -489,7 +502,8 @@ TEST_F(Drawing, StepByStepDrawsTheAidsWhereAPupilDrawsThem) {
          }},
         {"circle about (300, 100) touching the row y = 250",
          [](uint8_t* p, int32_t& e) {
-             makeCircleTangent(p, 0, 0, pt(300, 100), ln(0, 250, 1, 0), -1, -1, -1, 0, kStepByStep, e);
+             makeCircleTangent(Stage{{p, 0, 0}, kStepByStep, e}, pt(300, 100), ln(0, 250, 1, 0), -1, 0,
+                               Pen{});
          },
          [&](uint8_t* p) {
              Line l = ln(0, 250, 1, 0);

@@ -89,46 +89,59 @@ const Circle kK{250, 180, 90, 0, 0, 0x010101, 1};
 std::vector<Scene> scenes() {
     return {
         {"line AB", [](uint8_t* p) { point(p, 150, 250, "A"); point(p, 480, 120, "B"); },
-         [](uint8_t* p, int32_t& e) { makeLine(p, kPageX, kPageY, pt(150, 250), pt(480, 120), -1, -1, -1, kInstruments, e); }},
+         [](uint8_t* p, int32_t& e) { makeLine(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(150, 250),
+                                               pt(480, 120), Pen{}); }},
         {"perpendicular", [](uint8_t* p) { drawLineWhole(p, kL); point(p, 330, 90, "P"); },
-         [](uint8_t* p, int32_t& e) { makeLinePolar(p, kPageX, kPageY, pt(330, 90), kL, kAngle90, -1, -1, -1, kInstruments, e); }},
+         [](uint8_t* p, int32_t& e) { makeLinePolar(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(330, 90),
+                                                    kL, kAngle90, Pen{}); }},
         {"parallel", [](uint8_t* p) { drawLineWhole(p, kL); point(p, 330, 90, "P"); },
-         [](uint8_t* p, int32_t& e) { makeLinePolar(p, kPageX, kPageY, pt(330, 90), kL, 0, -1, -1, -1, kInstruments, e); }},
+         [](uint8_t* p, int32_t& e) { makeLinePolar(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(330, 90),
+                                                    kL, 0, Pen{}); }},
         {"angle 50 degrees", [](uint8_t* p) { drawLineWhole(p, kL); point(p, 240, 276, "P"); },
-         [](uint8_t* p, int32_t& e) { makeLinePolar(p, kPageX, kPageY, pt(240, 276), kL, 12800, -1, -1, -1, kInstruments, e); }},
+         [](uint8_t* p, int32_t& e) { makeLinePolar(Stage{{p, kPageX, kPageY}, kInstruments, e},
+                                                    pt(240, 276), kL, 12800, Pen{}); }},
         {"start segment", [](uint8_t* p) { point(p, 120, 260, "P"); },
          [](uint8_t* p, int32_t& e) {
              Point q{};
-             makeStartLine(p, kPageX, kPageY, pt(120, 260), q, 7680, 250 * 65536, -1, -1, -1, kInstruments, e);
+             makeStartLine(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(120, 260), q, 7680, 250 * 65536,
+                           Pen{});
          }},
         {"circle through P", [](uint8_t* p) { point(p, 320, 180, "Z"); point(p, 420, 120, "P"); },
-         [](uint8_t* p, int32_t& e) { makeCircleP(p, kPageX, kPageY, pt(320, 180), pt(420, 120), -1, -1, -1, 0, kInstruments, e); }},
+         [](uint8_t* p, int32_t& e) { makeCircleP(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(320, 180),
+                                                  pt(420, 120), -1, 0, Pen{}); }},
         {"circle touching l", [](uint8_t* p) { drawLineWhole(p, kL); point(p, 320, 170, "Z"); },
-         [](uint8_t* p, int32_t& e) { makeCircleTangent(p, kPageX, kPageY, pt(320, 170), kL, -1, -1, -1, 0, kInstruments, e); }},
+         [](uint8_t* p, int32_t& e) { makeCircleTangent(Stage{{p, kPageX, kPageY}, kInstruments, e},
+                                                        pt(320, 170), kL, -1, 0, Pen{}); }},
         {"arc through P", [](uint8_t* p) { point(p, 320, 260, "Z"); point(p, 320, 90, "P"); },
-         [](uint8_t* p, int32_t& e) { makeArc(p, kPageX, kPageY, pt(320, 260), pt(320, 90), -1, -1, 30720, kInstruments, e); }},
+         [](uint8_t* p, int32_t& e) { makeArc(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(320, 260),
+                                              pt(320, 90), 30720, Pen{}); }},
         {"arc between lines", [](uint8_t* p) { drawLineWhole(p, kL); drawLineWhole(p, kL2); },
-         [](uint8_t* p, int32_t& e) { makeArcLines(p, kPageX, kPageY, kL, kL2, 120 * 65536, -1, -1, kInstruments, e); }},
+         [](uint8_t* p, int32_t& e) { makeArcLines(Stage{{p, kPageX, kPageY}, kInstruments, e}, kL, kL2,
+                                                   120 * 65536, Pen{}); }},
         {"perpendicular bisector", [](uint8_t* p) { point(p, 180, 220, "A"); point(p, 460, 160, "B"); },
-         [](uint8_t* p, int32_t& e) { makeMidLine(p, kPageX, kPageY, pt(180, 220), pt(460, 160), -1, -1, -1, kInstruments, e); }},
+         [](uint8_t* p, int32_t& e) { makeMidLine(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(180, 220),
+                                                  pt(460, 160), Pen{}); }},
         {"angle bisector", [](uint8_t* p) { drawLineWhole(p, kL); drawLineWhole(p, kL2); },
-         [](uint8_t* p, int32_t& e) { makeBisector(p, kPageX, kPageY, kL, kL2, -1, -1, -1, kInstruments, e); }},
+         [](uint8_t* p, int32_t& e) { makeBisector(Stage{{p, kPageX, kPageY}, kInstruments, e}, kL, kL2,
+                                                   Pen{}); }},
         {"reflex bisector", [](uint8_t* p) { drawLineWhole(p, kL); drawLineWhole(p, kL2); },
-         [](uint8_t* p, int32_t& e) { makeBisector(p, kPageX, kPageY, kL2, kL, -1, -1, -1, kInstruments, e); }},
+         [](uint8_t* p, int32_t& e) { makeBisector(Stage{{p, kPageX, kPageY}, kInstruments, e}, kL2, kL,
+                                                   Pen{}); }},
         {"bisector of opposite lines",
          [](uint8_t* p) { drawLineWhole(p, ln(320, 200, 1, 0, 0x010101)); point(p, 320, 200, "V"); },
          [](uint8_t* p, int32_t& e) {
-             makeBisector(p, kPageX, kPageY, ln(320, 200, 1, 0), ln(100, 200, -1, 0), -1, -1, -1, kInstruments, e);
+             makeBisector(Stage{{p, kPageX, kPageY}, kInstruments, e}, ln(320, 200, 1, 0),
+                          ln(100, 200, -1, 0), Pen{});
          }},
         {"tangents from P", [](uint8_t* p) { drawCircleStroke(p, kK); point(p, 250, 180, "Z"); point(p, 530, 220, "P"); },
          [](uint8_t* p, int32_t& e) {
              Line t{};
-             makeTangent(p, kPageX, kPageY, pt(530, 220), kK, t, -1, -1, -1, kInstruments, e);
+             makeTangent(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(530, 220), kK, t, Pen{});
          }},
         {"tangent at P", [](uint8_t* p) { drawCircleStroke(p, kK); point(p, 250, 180, "Z"); point(p, 313.6, 116.4, "P"); },
          [](uint8_t* p, int32_t& e) {
              Line t{};
-             makeTangent(p, kPageX, kPageY, pt(313.6, 116.4), kK, t, -1, -1, -1, kInstruments, e);
+             makeTangent(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(313.6, 116.4), kK, t, Pen{});
          }},
     };
 }
