@@ -24,10 +24,40 @@ namespace plxc {
 constexpr int kMaxTokens = 20;
 constexpr int kTokenSlots = kMaxTokens + 1;
 
+// Bytes that end a plain token: blank, comma and "=".
+constexpr std::array<bool, 256> separatorBytes() {
+    std::array<bool, 256> table{};
+    table[' '] = table[','] = table['='] = true;
+    return table;
+}
+inline constexpr std::array<bool, 256> kSeparator = separatorBytes();
+
 // Cuts the next token of `line` from `pos` (blank, comma and "=" separate; a quoted or
 // parenthesised token runs to its closing byte; the byte after a token is skipped). Returns
 // false when the line holds no further token.
-bool nextToken(std::string_view line, size_t& pos, std::string_view& token);
+inline bool nextToken(std::string_view line, size_t& pos, std::string_view& token) {
+    const char* bytes = line.data();
+    size_t size = line.size();
+    size_t start = pos;
+    while (start < size && kSeparator[static_cast<unsigned char>(bytes[start])]) ++start;
+    if (start >= size) {
+        pos = start;
+        return false;
+    }
+    size_t end;
+    char c = bytes[start];
+    if (c == '"' || c == '(') {
+        // Quoted text or colour triple: up to and including the closing byte, if any.
+        size_t close = line.find(c == '"' ? '"' : ')', start + 1);
+        end = close == std::string_view::npos ? size : close + 1;
+    } else {
+        end = start + 1;
+        while (end < size && !kSeparator[static_cast<unsigned char>(bytes[end])]) ++end;
+    }
+    pos = end + 1;  // the byte after a token is skipped, whatever it is
+    token = std::string_view(bytes + start, end - start);
+    return true;
+}
 
 // Keyword code of a token: -1 if its first byte is below "A", else the code of the token
 // upper-cased (I-forms carry 0x4000), or 0 for no keyword.
@@ -114,21 +144,48 @@ double roundHalfEven(double v);
 
 // ---- Names ------------------------------------------------------------------------------------
 
-// A hash of a short text, eight bytes at a time.
+inline uint32_t load32(const char* p) {
+    uint32_t w;
+    std::memcpy(&w, p, 4);
+    return w;
+}
+inline uint64_t load64(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, 8);
+    return w;
+}
+
+// A hash of a text, eight bytes at a time; texts of up to eight bytes (most names) in one or
+// two overlapping loads.
 inline uint64_t textHash(std::string_view s) {
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ s.size();
     const char* p = s.data();
     size_t n = s.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        h = (h ^ w) * 0xFF51AFD7ED558CCDull;
-        h ^= h >> 32;
+    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+    uint64_t w;
+    if (n >= 8) {
+        for (; n > 8; p += 8, n -= 8) {
+            h = (h ^ load64(p)) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        w = load64(p + n - 8);  // the last eight bytes, overlapping the ones before
+    } else if (n >= 4) {
+        w = uint64_t(load32(p)) << 32 | load32(p + n - 4);
+    } else if (n > 0) {
+        w = uint64_t(static_cast<unsigned char>(p[0])) << 16 |
+            uint64_t(static_cast<unsigned char>(p[n >> 1])) << 8 | static_cast<unsigned char>(p[n - 1]);
+    } else {
+        w = 0;
     }
-    uint64_t w = 0;
-    if (n > 0) std::memcpy(&w, p, n);
     h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
     return h ^ (h >> 29);
+}
+
+// Whether the n bytes at a and b are the same; short texts in overlapping loads.
+inline bool sameBytes(const char* a, const char* b, size_t n) {
+    if (n >= 4 && n <= 8) return load32(a) == load32(b) && load32(a + n - 4) == load32(b + n - 4);
+    if (n < 4) return n == 0 || (a[0] == b[0] && a[n >> 1] == b[n >> 1] && a[n - 1] == b[n - 1]);
+    if (n <= 16) return load64(a) == load64(b) && load64(a + n - 8) == load64(b + n - 8);
+    return std::memcmp(a, b, n) == 0;
 }
 
 // Texts of the script to numbers, without a copy of any text: the keys are views into the
@@ -142,7 +199,7 @@ public:
         for (size_t i = h & mask_;; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
             if (!s.used) return missing;
-            if (s.hash == h && s.size == key.size() && std::memcmp(s.data, key.data(), key.size()) == 0)
+            if (s.hash == h && s.size == key.size() && sameBytes(s.data, key.data(), key.size()))
                 return s.value;
         }
     }
@@ -209,20 +266,21 @@ struct Compilation {
 
     // What the first pass recognised of each line, so that the second pass need not cut and
     // classify it again. A token's words that may have changed since (a name not known yet,
-    // a literal string not yet in the table) are looked up again.
+    // a literal string not yet in the table) are looked up again. Lines of 64 KiB or more are
+    // recognised again instead.
+    static constexpr uint16_t kDefaultToken = UINT16_MAX;
+    static constexpr uint8_t kUnknown = UINT8_MAX;
     struct RecognisedToken {
-        uint32_t offset;  // in the line; kDefaultToken for DEFAULT, read as "-1"
-        uint32_t size;
+        uint16_t offset;  // in the line; kDefaultToken for DEFAULT, read as "-1"
+        uint16_t size;
         int32_t word;
     };
     struct RecognisedLine {
-        uint32_t first = 0;      // its first entry in recognisedTokens
-        uint8_t count = 0;       // tokens before any comment
+        uint32_t first = 0;          // its first entry in recognisedTokens
+        uint8_t count = kUnknown;    // tokens before any comment, or kUnknown
         uint8_t m = 0;
-        bool known = false;      // false: recognise the line again
-        int32_t keyword = 0;     // statement keyword code with the I-form bit
+        int16_t keyword = 0;         // statement keyword code with the I-form bit
     };
-    static constexpr uint32_t kDefaultToken = UINT32_MAX;
     std::vector<RecognisedLine> recognisedLines;
     std::vector<RecognisedToken> recognisedTokens;
     size_t lineIndex = 0;       // the line being analysed or compiled

@@ -127,6 +127,11 @@ static int32_t firstPass(Compilation& c) {
     c.boundL = s.boundL;
     int32_t highest = 0;  // highest slot any block uses, its endIndex slot included
     c.recognisedLines.assign(c.lines.size(), {});
+    // Room for every token the lines can hold (one byte and a separator each, at most 20 a
+    // line): reserved, not touched, so the list never moves as it grows.
+    size_t tokenBound = 0;
+    for (const std::string& line : c.lines) tokenBound += std::min<size_t>((line.size() + 1) / 2, kMaxTokens);
+    c.recognisedTokens.reserve(tokenBound);
     for (size_t j = 0; j < c.lines.size(); ++j) {
         c.lineIndex = j;
         int32_t line = static_cast<int32_t>(std::min<size_t>(j + 1, INT32_MAX));

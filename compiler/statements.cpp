@@ -913,27 +913,27 @@ static bool acceptsFirstPass(const StatementRule& rule, const Statement& s) {
 // Keeps what the first pass recognised of a line without error (r: 0, or 255 for no tokens).
 static void keepRecognised(Compilation& c, std::string_view line, const Statement& s, int32_t r) {
     if (c.lineIndex >= c.recognisedLines.size() || line.size() >= Compilation::kDefaultToken) return;
+    static_assert(kOpcodeMask < 0x4000 && kIFormFlag == 0x4000 && kTokenSlots < Compilation::kUnknown);
     Compilation::RecognisedLine& kept = c.recognisedLines[c.lineIndex];
     kept.first = static_cast<uint32_t>(c.recognisedTokens.size());
     kept.count = static_cast<uint8_t>(r == 0 ? s.v : 0);
     kept.m = static_cast<uint8_t>(s.m);
-    kept.keyword = s.k | s.t;
+    kept.keyword = static_cast<int16_t>(s.k | s.t);
+    auto start = reinterpret_cast<uintptr_t>(line.data());
     for (int i = 0; i < kept.count; ++i) {
         std::string_view text = s.text[static_cast<size_t>(i)];
         auto at = reinterpret_cast<uintptr_t>(text.data());
-        auto start = reinterpret_cast<uintptr_t>(line.data());
         bool inLine = at >= start && at + text.size() <= start + line.size();
-        uint32_t offset = inLine ? static_cast<uint32_t>(at - start) : Compilation::kDefaultToken;
-        c.recognisedTokens.push_back({offset, static_cast<uint32_t>(text.size()), s.word[static_cast<size_t>(i)]});
+        uint16_t offset = inLine ? static_cast<uint16_t>(at - start) : Compilation::kDefaultToken;
+        c.recognisedTokens.push_back({offset, static_cast<uint16_t>(text.size()), s.word[static_cast<size_t>(i)]});
     }
-    kept.known = true;
 }
 
 // The second pass's recognition of a line the first pass kept: false when it kept none.
 static bool recalled(const Compilation& c, std::string_view line, Statement& s, int32_t& r) {
     if (c.lineIndex >= c.recognisedLines.size()) return false;
     const Compilation::RecognisedLine& kept = c.recognisedLines[c.lineIndex];
-    if (!kept.known) return false;
+    if (kept.count == Compilation::kUnknown) return false;
     static constexpr std::string_view kMinusOne = "-1";
     s.v = kept.count;
     if (kept.count == 0) {

@@ -17,42 +17,6 @@
 
 namespace plxc {
 
-// ---- Cutting ----------------------------------------------------------------------------------
-
-// Bytes that end a plain token: blank, comma and "=".
-constexpr std::array<bool, 256> separators() {
-    std::array<bool, 256> table{};
-    table[' '] = table[','] = table['='] = true;
-    return table;
-}
-constexpr std::array<bool, 256> kSeparator = separators();
-
-bool nextToken(std::string_view line, size_t& pos, std::string_view& token) {
-    const char* bytes = line.data();
-    size_t size = line.size();
-    while (pos < size) {
-        size_t start = pos;
-        size_t end;
-        char c = bytes[start];
-        if (kSeparator[static_cast<unsigned char>(c)]) {
-            pos = start + 1;
-            continue;
-        }
-        if (c == '"' || c == '(') {
-            // Quoted text or colour triple: up to and including the closing byte, if any.
-            size_t close = line.find(c == '"' ? '"' : ')', start + 1);
-            end = close == std::string_view::npos ? size : close + 1;
-        } else {
-            end = start + 1;
-            while (end < size && !kSeparator[static_cast<unsigned char>(bytes[end])]) ++end;
-        }
-        pos = end + 1;  // the byte after a token is skipped, whatever it is
-        token = std::string_view(bytes + start, end - start);
-        return true;
-    }
-    return false;
-}
-
 // ---- Keywords ---------------------------------------------------------------------------------
 
 struct Keyword {
@@ -168,11 +132,27 @@ static_assert(std::all_of(std::begin(kKeywords), std::end(kKeywords), [](const K
 
 static char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-// FNV-1a over the bytes of an upper-cased keyword.
-constexpr uint32_t keywordHash(std::string_view text) {
-    uint32_t h = 2166136261u;
-    for (char c : text) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
+// A keyword's bytes as two words (bytes 0 to 14, then its length in the top byte), so that a
+// token is compared with it in two steps.
+struct KeywordKey {
+    uint64_t low = 0, high = 0;
+    constexpr bool operator==(const KeywordKey& o) const { return low == o.low && high == o.high; }
+};
+static_assert(kLongestKeyword <= 15);
+
+constexpr KeywordKey keywordKey(std::string_view text) {
+    KeywordKey key;
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint64_t byte = static_cast<unsigned char>(text[i]);
+        if (i < 8) key.low |= byte << (8 * i);
+        else key.high |= byte << (8 * (i - 8));
+    }
+    key.high |= uint64_t(text.size()) << 56;
+    return key;
+}
+
+constexpr size_t keywordBucket(const KeywordKey& key) {
+    return static_cast<size_t>(((key.low ^ (key.high * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull) >> 56);
 }
 
 // Open addressing over 256 buckets (85 keywords): the row of kKeywords in each bucket, or -1.
@@ -181,13 +161,20 @@ constexpr std::array<int16_t, kKeywordBuckets> keywordTable() {
     std::array<int16_t, kKeywordBuckets> table{};
     for (auto& t : table) t = -1;
     for (size_t i = 0; i < std::size(kKeywords); ++i) {
-        size_t b = keywordHash(kKeywords[i].text) % kKeywordBuckets;
+        size_t b = keywordBucket(keywordKey(kKeywords[i].text));
         while (table[b] >= 0) b = (b + 1) % kKeywordBuckets;
         table[b] = static_cast<int16_t>(i);
     }
     return table;
 }
 constexpr std::array<int16_t, kKeywordBuckets> kKeywordTable = keywordTable();
+
+constexpr std::array<KeywordKey, std::size(kKeywords)> keywordKeys() {
+    std::array<KeywordKey, std::size(kKeywords)> keys{};
+    for (size_t i = 0; i < std::size(kKeywords); ++i) keys[i] = keywordKey(kKeywords[i].text);
+    return keys;
+}
+constexpr std::array<KeywordKey, std::size(kKeywords)> kKeywordKeys = keywordKeys();
 
 // The keywords' first two bytes, upper-cased: bit (second - 'A') of kOpenings[first - 'A'].
 // Most names (P1, c12, l, AB ...) are rejected by this alone, without hashing.
@@ -204,12 +191,16 @@ int32_t keywordCode(std::string_view token) {
     unsigned first = static_cast<unsigned char>(upper(token[0])) - 'A';
     unsigned second = static_cast<unsigned char>(upper(token[1])) - 'A';
     if (first >= 26 || second >= 26 || !(kOpenings[first] >> second & 1)) return 0;
-    char buffer[kLongestKeyword];
-    for (size_t i = 0; i < token.size(); ++i) buffer[i] = upper(token[i]);
-    std::string_view key(buffer, token.size());
-    for (size_t b = keywordHash(key) % kKeywordBuckets; kKeywordTable[b] >= 0; b = (b + 1) % kKeywordBuckets) {
-        const Keyword& k = kKeywords[static_cast<size_t>(kKeywordTable[b])];
-        if (k.text == key) return k.code;
+    KeywordKey key;
+    size_t n = token.size();
+    for (size_t i = 0; i < n && i < 8; ++i)
+        key.low |= uint64_t(static_cast<unsigned char>(upper(token[i]))) << (8 * i);
+    for (size_t i = 8; i < n; ++i)
+        key.high |= uint64_t(static_cast<unsigned char>(upper(token[i]))) << (8 * (i - 8));
+    key.high |= uint64_t(n) << 56;
+    for (size_t b = keywordBucket(key); kKeywordTable[b] >= 0; b = (b + 1) % kKeywordBuckets) {
+        size_t row = static_cast<size_t>(kKeywordTable[b]);
+        if (kKeywordKeys[row] == key) return kKeywords[row].code;
     }
     return 0;
 }

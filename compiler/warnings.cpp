@@ -10,6 +10,7 @@
 // warning names a 1-based line. The work is bounded for any input: at most kMaxWarnings are
 // kept, and a name is compared with others for a spelling hint only while it is short.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <set>
 #include <string_view>
@@ -113,8 +114,15 @@ std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"
 // One line cut into tokens up to any comment, with the statement keyword found as the
 // compiler finds it (the first keyword other than DEFAULT, at position 0 to 2).
 struct LineTokens {
-    std::vector<std::string_view> text;
-    std::vector<int32_t> code;  // keyword code (I-form bit kept), 0 for a name, -1 number/text
+    // At most kMaxTokens tokens, without allocation.
+    struct Texts {
+        std::array<std::string_view, kMaxTokens> items;
+        size_t count = 0;
+        size_t size() const { return count; }
+        const std::string_view& operator[](size_t k) const { return items[k]; }
+    };
+    Texts text;
+    std::array<int32_t, kMaxTokens> code{};  // keyword code (I-form bit kept), 0 for a name, -1 number/text
     int m = -1;                 // position of the statement keyword, -1 for none
     int32_t keyword = 0;        // its code without the I-form bit
 };
@@ -126,8 +134,7 @@ bool startsNumberOrText(std::string_view token) {
 
 // Fills `t` (its vectors reused from line to line).
 void cutLine(std::string_view line, LineTokens& t) {
-    t.text.clear();
-    t.code.clear();
+    t.text.count = 0;
     t.m = -1;
     t.keyword = 0;
     size_t pos = 0;
@@ -135,8 +142,9 @@ void cutLine(std::string_view line, LineTokens& t) {
     while (t.text.size() < static_cast<size_t>(kMaxTokens) && nextToken(line, pos, token)) {
         int32_t code = keywordCode(token);
         if (code < 0 && !startsNumberOrText(token)) break;  // a comment from here on
-        t.text.push_back(token);
-        t.code.push_back(code);
+        t.text.items[t.text.count] = token;
+        t.code[t.text.count] = code;
+        ++t.text.count;
         int32_t plain = code & kOpcodeMask;
         if (code > 0 && plain != kKeywordDefault && t.m < 0) {
             t.m = static_cast<int>(t.text.size()) - 1;
