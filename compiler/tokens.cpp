@@ -5,6 +5,7 @@
 // can fail: every byte string gives tokens and every token a word. Reading a number never
 // traps: overflow gives an infinity, which the encoders then reject as out of range.
 #include <algorithm>
+#include <bit>
 #include <array>
 #include <clocale>
 #include <locale.h>
@@ -132,27 +133,51 @@ static_assert(std::all_of(std::begin(kKeywords), std::end(kKeywords), [](const K
 
 static char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 
-// A keyword's bytes as two words (bytes 0 to 14, then its length in the top byte), so that a
-// token is compared with it in two steps.
+// A text of 3 to 15 bytes as two words that hold every byte: bytes 0-3 and the last four for
+// up to eight bytes, bytes 0-7 and the last eight for more; with its length, a key that tells
+// any two such texts apart. Read as a little-endian machine reads the bytes.
 struct KeywordKey {
     uint64_t low = 0, high = 0;
-    constexpr bool operator==(const KeywordKey& o) const { return low == o.low && high == o.high; }
+    size_t size = 0;
+    constexpr bool operator==(const KeywordKey& o) const {
+        return low == o.low && high == o.high && size == o.size;
+    }
 };
 static_assert(kLongestKeyword <= 15);
+static_assert(std::endian::native == std::endian::little);
+
+constexpr uint64_t bytesAt(std::string_view text, size_t from, size_t count) {
+    uint64_t w = 0;
+    for (size_t i = 0; i < count; ++i) w |= uint64_t(static_cast<unsigned char>(text[from + i])) << (8 * i);
+    return w;
+}
 
 constexpr KeywordKey keywordKey(std::string_view text) {
+    size_t n = text.size();
     KeywordKey key;
-    for (size_t i = 0; i < text.size(); ++i) {
-        uint64_t byte = static_cast<unsigned char>(text[i]);
-        if (i < 8) key.low |= byte << (8 * i);
-        else key.high |= byte << (8 * (i - 8));
+    if (n > 8) {
+        key.low = bytesAt(text, 0, 8);
+        key.high = bytesAt(text, n - 8, 8);
+    } else if (n >= 4) {
+        key.low = bytesAt(text, 0, 4) | bytesAt(text, n - 4, 4) << 32;
+    } else {
+        key.low = bytesAt(text, 0, n);
     }
-    key.high |= uint64_t(text.size()) << 56;
+    key.size = n;
     return key;
 }
 
+// Each lower-case ASCII letter of the word's bytes upper-cased, other bytes kept.
+constexpr uint64_t upperWord(uint64_t w) {
+    uint64_t seven = w & 0x7F7F7F7F7F7F7F7Full;
+    uint64_t fromA = seven + 0x1F1F1F1F1F1F1F1Full;  // top bit set where the byte is 'a' or above
+    uint64_t pastZ = seven + 0x0505050505050505ull;  // ... where it is above 'z'
+    uint64_t lower = fromA & ~pastZ & ~w & 0x8080808080808080ull;
+    return w ^ (lower >> 2);
+}
+
 constexpr size_t keywordBucket(const KeywordKey& key) {
-    return static_cast<size_t>(((key.low ^ (key.high * 0x9E3779B97F4A7C15ull)) * 0xFF51AFD7ED558CCDull) >> 56);
+    return static_cast<size_t>(((key.low ^ (key.high * 0x9E3779B97F4A7C15ull) ^ key.size) * 0xFF51AFD7ED558CCDull) >> 56);
 }
 
 // Open addressing over 256 buckets (85 keywords): the row of kKeywords in each bucket, or -1.
@@ -187,17 +212,22 @@ constexpr std::array<uint32_t, 26> kOpenings = keywordOpenings();
 
 int32_t keywordCode(std::string_view token) {
     if (token.empty() || static_cast<unsigned char>(token[0]) < 'A') return -1;
-    if (token.size() > kLongestKeyword || token.size() < 3) return 0;  // keywords: 3 bytes or more
-    unsigned first = static_cast<unsigned char>(upper(token[0])) - 'A';
-    unsigned second = static_cast<unsigned char>(upper(token[1])) - 'A';
-    if (first >= 26 || second >= 26 || !(kOpenings[first] >> second & 1)) return 0;
-    KeywordKey key;
     size_t n = token.size();
-    for (size_t i = 0; i < n && i < 8; ++i)
-        key.low |= uint64_t(static_cast<unsigned char>(upper(token[i]))) << (8 * i);
-    for (size_t i = 8; i < n; ++i)
-        key.high |= uint64_t(static_cast<unsigned char>(upper(token[i]))) << (8 * (i - 8));
-    key.high |= uint64_t(n) << 56;
+    if (n > kLongestKeyword || n < 3) return 0;  // keywords: 3 bytes or more
+    const char* p = token.data();
+    KeywordKey key;
+    if (n > 8) {
+        key.low = upperWord(load64(p));
+        key.high = upperWord(load64(p + n - 8));
+    } else if (n >= 4) {
+        key.low = upperWord(uint64_t(load32(p)) | uint64_t(load32(p + n - 4)) << 32);
+    } else {
+        key.low = upperWord(bytesAt(token, 0, 3));
+    }
+    unsigned first = static_cast<unsigned>(key.low & 0xFF) - 'A';
+    unsigned second = static_cast<unsigned>(key.low >> 8 & 0xFF) - 'A';
+    if (first >= 26 || second >= 26 || !(kOpenings[first] >> second & 1)) return 0;
+    key.size = n;
     for (size_t b = keywordBucket(key); kKeywordTable[b] >= 0; b = (b + 1) % kKeywordBuckets) {
         size_t row = static_cast<size_t>(kKeywordTable[b]);
         if (kKeywordKeys[row] == key) return kKeywords[row].code;
