@@ -111,13 +111,12 @@ int32_t squareMove(const Canvas& canvas, const PageBackup& backup, const Point& 
 
 // The pencil along a..b unless the user has broken in; then the page as `before` holds it plus
 // the whole segment, presented.
-void pencilSegment(const Canvas& canvas, const PageBackup& before, const Point& a, const Point& b,
-                   const Line& pen, double duration, double pencilLength, uint32_t flags,
-                   int32_t& event) {
-    if (event == 0) event = animateLine(canvas, a, b, pen, duration, pencilLength, flags);
+void pencilSegment(const Stage& stage, const PageBackup& before, const Point& a, const Point& b,
+                   const Line& pen, double duration, double pencilLength, uint32_t flags) {
+    if (stage.quiet()) stage.event = animateLine(stage.canvas, a, b, pen, duration, pencilLength, flags);
     before.restore();
-    drawSegment(canvas.image, a, b, pen);
-    presentPage(canvas);
+    drawSegment(stage.canvas.image, a, b, pen);
+    stage.show();
 }
 
 }  // namespace
@@ -163,20 +162,17 @@ Line animateRightAngle(const Stage& stage, const Line& l, const Point& p, double
 
 Line animateDrawRightAngle(const Stage& stage, const Line& l, const Point& p, double duration,
                            const Line& pen, const SquareAndRuler& tools, uint32_t pencilFlags) {
-    const Canvas& canvas = stage.canvas;
-    uint8_t* page = canvas.image;
-    int32_t& event = stage.event;
     double size = tools.size;
-    event = 0;
+    stage.event = 0;
     if (isUndefined(l) || isUndefined(p)) return undefinedLine();
-    PageBackup before(page);
+    PageBackup before(stage.canvas.image);
     Line result = withPen(animateRightAngle(stage, l, p, duration, tools), pen);
     // From the foot towards p, at least `size` long; for p on l the far end is undefined and no
     // segment is drawn.
     Point f = across(l, p).foot;
     Point e = p;
     if (PLX_DISTANCE(&p, &f) < size) e = PLX_ADVANCETOPOINT(&f, &p, &size);
-    pencilSegment(canvas, before, f, e, pen, duration, size, pencilFlags, event);
+    pencilSegment(stage, before, f, e, pen, duration, size, pencilFlags);
     return result;
 }
 
@@ -215,19 +211,16 @@ Line animateParallel(const Stage& stage, const Line& l, const Point& p, double d
 
 Line animateDrawParallel(const Stage& stage, const Line& l, const Point& p, double duration,
                          const Line& pen, const SquareAndRuler& tools, uint32_t pencilFlags) {
-    const Canvas& canvas = stage.canvas;
-    uint8_t* page = canvas.image;
-    int32_t& event = stage.event;
     double size = tools.size;
-    event = 0;
+    stage.event = 0;
     if (isUndefined(l) || isUndefined(p)) return undefinedLine();
-    PageBackup before(page);
+    PageBackup before(stage.canvas.image);
     Line result = withPen(animateParallel(stage, l, p, duration, tools), pen);
     // The segment centred on p along the parallel.
     double h = kHalfRoot2 * size, back = -h;
     Point e1 = PLX_ADVANCEONLINE(&p, &result, &back);
     Point e2 = PLX_ADVANCEONLINE(&p, &result, &h);
-    pencilSegment(canvas, before, e1, e2, pen, duration, size, pencilFlags, event);
+    pencilSegment(stage, before, e1, e2, pen, duration, size, pencilFlags);
     return result;
 }
 
@@ -282,6 +275,6 @@ Line animateProtractor(const Stage& stage, const Line& l, const Point& p, double
         presentPage(canvas);
         event = pauseIfQuiet(event);
     }
-    pencilSegment(canvas, backup, v, m2, pen, duration, diameter, flags, event);
+    pencilSegment(stage, backup, v, m2, pen, duration, diameter, flags);
     return withPen(ray, pen);
 }

@@ -32,7 +32,7 @@ const Line kL1{40, 300, 1, -0.12, 0x010101, -1, 1};
 const Line kL2{40, 300, 1, -1.1, 0x010101, -1, 1};
 const Circle kK{250, 180, 90, 0, 0, 0x010101, 1};
 
-using Construct = std::function<void(uint8_t*, int32_t, int32_t&)>;
+using Construct = std::function<void(const Stage&)>;
 
 void run(benchmark::State& state, const Construct& construct) {
     Scene scene;
@@ -41,7 +41,7 @@ void run(benchmark::State& state, const Construct& construct) {
     for (auto _ : state) {
         int before = displayFrameCount();
         int32_t event = 0;
-        construct(scene.page, mode, event);
+        construct(Stage{{scene.page, 0, 60}, mode, event});
         frames += displayFrameCount() - before;
     }
     if (mode == kInstruments) {
@@ -53,30 +53,25 @@ void run(benchmark::State& state, const Construct& construct) {
 }
 
 void BM_MidLine(benchmark::State& state) {
-    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeMidLine(Stage{{p, 0, 60}, m, e}, kA, kB,
-                                                                   Pen{}); });
+    run(state, [](const Stage& s) { makeMidLine(s, kA, kB, Pen{}); });
 }
 void BM_Bisector(benchmark::State& state) {
-    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeBisector(Stage{{p, 0, 60}, m, e}, kL1, kL2,
-                                                                    Pen{}); });
+    run(state, [](const Stage& s) { makeBisector(s, kL1, kL2, Pen{}); });
 }
 void BM_Tangents(benchmark::State& state) {
-    run(state, [](uint8_t* p, int32_t m, int32_t& e) {
+    run(state, [](const Stage& s) {
         Line t{};
-        makeTangent(Stage{{p, 0, 60}, m, e}, Point{530, 220, 0, 8, 0}, kK, t, Pen{});
+        makeTangent(s, Point{530, 220, 0, 8, 0}, kK, t, Pen{});
     });
 }
 void BM_Perpendicular(benchmark::State& state) {
-    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(Stage{{p, 0, 60}, m, e}, kB, kL1,
-                                                                     kAngle90, Pen{}); });
+    run(state, [](const Stage& s) { makeLinePolar(s, kB, kL1, kAngle90, Pen{}); });
 }
 void BM_Protractor(benchmark::State& state) {
-    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(Stage{{p, 0, 60}, m, e}, kA, kL1, 12800,
-                                                                     Pen{}); });
+    run(state, [](const Stage& s) { makeLinePolar(s, kA, kL1, 12800, Pen{}); });
 }
 void BM_CircleTangent(benchmark::State& state) {
-    run(state, [](uint8_t* p, int32_t m, int32_t& e) { makeCircleTangent(Stage{{p, 0, 60}, m, e}, kA, kL1,
-                                                                         -1, 0, Pen{}); });
+    run(state, [](const Stage& s) { makeCircleTangent(s, kA, kL1, -1, 0, Pen{}); });
 }
 
 // Modes: 4 compute only, 0 at once, 2 instruments.

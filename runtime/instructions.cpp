@@ -85,12 +85,12 @@ int32_t angleUnits(double radians) {
 
 // ---- [SECTION] Points ---------------------------------------------------------------------------
 
-void finishPoint(Run& run, Frame& frame, int32_t index, bool hidden, int32_t style, int32_t colour,
-                 int32_t width, int32_t rulerFrom) {
+void finishPoint(Run& run, Frame& frame, int32_t index, bool hidden, const Pen& pen,
+                 int32_t rulerFrom) {
     Point& p = run.point(index);
-    p.shape = int16_t(orDefault(style, settings.pointShape()));
-    p.colour = uint32_t(orDefault(colour, int32_t(settings.lineColour)));
-    p.width = int16_t(orDefault(width, settings.pointSize()));
+    p.shape = int16_t(orDefault(pen.style, settings.pointShape()));
+    p.colour = uint32_t(orDefault(pen.colour, int32_t(settings.lineColour)));
+    p.width = int16_t(orDefault(pen.width, settings.pointSize()));
     uint8_t& flags = run.flags(index);
     flags = hidden ? uint8_t(flags & ~kPointShown) : uint8_t(flags | kPointShown);
     if (hidden || isUndefined(p)) return;
@@ -125,7 +125,7 @@ void pointInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden) {
     Point& pt = run.point(p);
     pt.x = fixedValue(f[1]);
     pt.y = fixedValue(f[2]);
-    finishPoint(run, frame, p, hidden, f[3], f[4], f[5]);
+    finishPoint(run, frame, p, hidden, Pen{f[3], f[4], f[5]});
 }
 
 void crossInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden) {
@@ -133,7 +133,7 @@ void crossInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden) {
     Line l = run.line(obj(frame, f[1], kTypeLine));
     Line m = run.line(obj(frame, f[2], kTypeLine));
     run.point(p) = PLX_LINECROSS(&l, &m);
-    finishPoint(run, frame, p, hidden, f[3], f[4], f[5]);
+    finishPoint(run, frame, p, hidden, Pen{f[3], f[4], f[5]});
 }
 
 void middleInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden) {
@@ -148,7 +148,7 @@ void middleInstruction(Run& run, Frame& frame, const int32_t* f, bool hidden) {
     }
     pt.x = (a.x + b.x) / 2;
     pt.y = (a.y + b.y) / 2;
-    finishPoint(run, frame, p, hidden, f[3], f[4], f[5]);
+    finishPoint(run, frame, p, hidden, Pen{f[3], f[4], f[5]});
 }
 
 void advanceInstruction(Run& run, Frame& frame, int32_t opcode, const int32_t* f, bool hidden) {
@@ -163,7 +163,7 @@ void advanceInstruction(Run& run, Frame& frame, int32_t opcode, const int32_t* f
         Line along = run.line(obj(frame, f[2], kTypeLine));
         run.point(p) = PLX_ADVANCEONLINE(&from, &along, &distance);
     }
-    finishPoint(run, frame, p, hidden, f[4], f[5], f[6], a);
+    finishPoint(run, frame, p, hidden, Pen{f[4], f[5], f[6]}, a);
 }
 
 // Two points from one routine (crossings with circles, arc ends), both finished in turn.
@@ -187,9 +187,9 @@ void pointPairInstruction(Run& run, Frame& frame, int32_t opcode, const int32_t*
     }
     run.point(p) = first;
     run.point(q) = second;
-    int32_t style = f[styleField], colour = f[styleField + 1], width = f[styleField + 2];
-    finishPoint(run, frame, p, hidden, style, colour, width);
-    finishPoint(run, frame, q, hidden, style, colour, width);
+    Pen pen{f[styleField], f[styleField + 1], f[styleField + 2]};
+    finishPoint(run, frame, p, hidden, pen);
+    finishPoint(run, frame, q, hidden, pen);
 }
 
 // ---- [SECTION] Lines and circles ----------------------------------------------------------------

@@ -220,10 +220,11 @@ void markAngleInstruction(Run& run, Frame& frame, int32_t opcode, const int32_t*
 // mode, and the frame's pending event.
 Stage constructionStage(Run& run, Frame& frame, int32_t mode);
 
-// Finishes a computed point: style fields, visibility, and drawing at the pace. `rulerFrom`
-// names the start point of ADVANCETO / ADVANCEON (the ruler at SLOW), or -1.
-void finishPoint(Run& run, Frame& frame, int32_t index, bool hidden, int32_t style, int32_t colour,
-                 int32_t width, int32_t rulerFrom = -1);
+// Finishes a computed point: style fields, visibility, and drawing at the pace. A point's pen
+// gives its shape (as the style), colour and size (as the width), -1 each for the default.
+// `rulerFrom` names the start point of ADVANCETO / ADVANCEON (the ruler at SLOW), or -1.
+void finishPoint(Run& run, Frame& frame, int32_t index, bool hidden, const Pen& pen,
+                 int32_t rulerFrom = -1);
 
 // Drawing mode for a circle that moves between ANIMATION passes: the pace when it is shown and
 // defined, else compute only.

@@ -104,7 +104,11 @@ private:
 // A scene for every construction: runs it on the page in a mode with the page at (0, 60).
 struct Scene {
     const char* name;
-    std::function<void(uint8_t*, int32_t, int32_t&)> run;
+    std::function<void(const Stage&)> play;
+
+    void run(uint8_t* page, int32_t mode, int32_t& event) const {
+        play(Stage{{page, kPageX, kPageY}, mode, event});
+    }
 };
 
 const Point kA = pt(200, 150), kB = pt(420, 220);
@@ -113,45 +117,37 @@ const Circle kK{320, 180, 80, 0, 0, 0x000080, 1};
 
 std::vector<Scene> scenes() {
     return {
-        {"line", [](uint8_t* p, int32_t m, int32_t& e) { makeLine(Stage{{p, kPageX, kPageY}, m, e}, kA, kB,
-                                                                  Pen{}); }},
-        {"polar 90", [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(Stage{{p, kPageX, kPageY}, m, e},
-                                                                           kA, kL1, kAngle90, Pen{}); }},
-        {"polar 0", [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(Stage{{p, kPageX, kPageY}, m, e},
-                                                                          kA, kL1, 0, Pen{}); }},
-        {"polar 30", [](uint8_t* p, int32_t m, int32_t& e) { makeLinePolar(Stage{{p, kPageX, kPageY}, m, e},
-                                                                           kA, kL1, 7680, Pen{}); }},
-        {"start", [](uint8_t* p, int32_t m, int32_t& e) {
+        {"line", [](const Stage& s) { makeLine(s, kA, kB, Pen{}); }},
+        {"polar 90", [](const Stage& s) { makeLinePolar(s, kA, kL1, kAngle90, Pen{}); }},
+        {"polar 0", [](const Stage& s) { makeLinePolar(s, kA, kL1, 0, Pen{}); }},
+        {"polar 30", [](const Stage& s) { makeLinePolar(s, kA, kL1, 7680, Pen{}); }},
+        {"start", [](const Stage& s) {
              Point q{};
-             makeStartLine(Stage{{p, kPageX, kPageY}, m, e}, kA, q, 5000, 9000000, Pen{});
+             makeStartLine(s, kA, q, 5000, 9000000, Pen{});
          }},
-        {"circle", [](uint8_t* p, int32_t m, int32_t& e) { makeCircleP(Stage{{p, kPageX, kPageY}, m, e}, kA,
-                                                                       kB, -1, 0, Pen{}); }},
-        {"tangent circle", [](uint8_t* p, int32_t m, int32_t& e) { makeCircleTangent(Stage{{p, kPageX, kPageY}, m, e}, kA, kL1, -1, 0, Pen{}); }},
-        {"arc", [](uint8_t* p, int32_t m, int32_t& e) { makeArc(Stage{{p, kPageX, kPageY}, m, e}, kA, kB,
-                                                                12000, Pen{}); }},
-        {"arc of lines", [](uint8_t* p, int32_t m, int32_t& e) { makeArcLines(Stage{{p, kPageX, kPageY}, m, e}, kL1, kL2, 6553600, Pen{}); }},
-        {"midline", [](uint8_t* p, int32_t m, int32_t& e) { makeMidLine(Stage{{p, kPageX, kPageY}, m, e}, kA,
-                                                                        kB, Pen{}); }},
-        {"bisector", [](uint8_t* p, int32_t m, int32_t& e) { makeBisector(Stage{{p, kPageX, kPageY}, m, e},
-                                                                          kL1, kL2, Pen{}); }},
-        {"bisector of one direction", [](uint8_t* p, int32_t m, int32_t& e) {
-             makeBisector(Stage{{p, kPageX, kPageY}, m, e}, kL1, ln(0, 100, 2, -0.4), Pen{});
+        {"circle", [](const Stage& s) { makeCircleP(s, kA, kB, -1, 0, Pen{}); }},
+        {"tangent circle", [](const Stage& s) { makeCircleTangent(s, kA, kL1, -1, 0, Pen{}); }},
+        {"arc", [](const Stage& s) { makeArc(s, kA, kB, 12000, Pen{}); }},
+        {"arc of lines", [](const Stage& s) { makeArcLines(s, kL1, kL2, 6553600, Pen{}); }},
+        {"midline", [](const Stage& s) { makeMidLine(s, kA, kB, Pen{}); }},
+        {"bisector", [](const Stage& s) { makeBisector(s, kL1, kL2, Pen{}); }},
+        {"bisector of one direction", [](const Stage& s) {
+             makeBisector(s, kL1, ln(0, 100, 2, -0.4), Pen{});
          }},
-        {"bisector of opposite lines", [](uint8_t* p, int32_t m, int32_t& e) {
-             makeBisector(Stage{{p, kPageX, kPageY}, m, e}, ln(320, 200, 1, 0), ln(0, 100, -1, 0), Pen{});
+        {"bisector of opposite lines", [](const Stage& s) {
+             makeBisector(s, ln(320, 200, 1, 0), ln(0, 100, -1, 0), Pen{});
          }},
-        {"tangents", [](uint8_t* p, int32_t m, int32_t& e) {
+        {"tangents", [](const Stage& s) {
              Line t{};
-             makeTangent(Stage{{p, kPageX, kPageY}, m, e}, kB, kK, t, Pen{});
+             makeTangent(s, kB, kK, t, Pen{});
          }},
-        {"tangent at a point of the circle", [](uint8_t* p, int32_t m, int32_t& e) {
+        {"tangent at a point of the circle", [](const Stage& s) {
              Line t{};
-             makeTangent(Stage{{p, kPageX, kPageY}, m, e}, pt(320, 100), kK, t, Pen{});
+             makeTangent(s, pt(320, 100), kK, t, Pen{});
          }},
-        {"tangent from inside", [](uint8_t* p, int32_t m, int32_t& e) {
+        {"tangent from inside", [](const Stage& s) {
              Line t{};
-             makeTangent(Stage{{p, kPageX, kPageY}, m, e}, pt(330, 170), kK, t, Pen{});
+             makeTangent(s, pt(330, 170), kK, t, Pen{});
          }},
     };
 }

@@ -74,7 +74,7 @@ private:
 struct Scene {
     const char* name;
     std::function<void(uint8_t*)> inputs;  // draws the given objects on the page
-    std::function<void(uint8_t*, int32_t&)> construct;
+    std::function<void(const Stage&)> construct;
 };
 
 void point(uint8_t* page, double x, double y, const char* name) {
@@ -89,59 +89,46 @@ const Circle kK{250, 180, 90, 0, 0, 0x010101, 1};
 std::vector<Scene> scenes() {
     return {
         {"line AB", [](uint8_t* p) { point(p, 150, 250, "A"); point(p, 480, 120, "B"); },
-         [](uint8_t* p, int32_t& e) { makeLine(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(150, 250),
-                                               pt(480, 120), Pen{}); }},
+         [](const Stage& s) { makeLine(s, pt(150, 250), pt(480, 120), Pen{}); }},
         {"perpendicular", [](uint8_t* p) { drawLineWhole(p, kL); point(p, 330, 90, "P"); },
-         [](uint8_t* p, int32_t& e) { makeLinePolar(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(330, 90),
-                                                    kL, kAngle90, Pen{}); }},
+         [](const Stage& s) { makeLinePolar(s, pt(330, 90), kL, kAngle90, Pen{}); }},
         {"parallel", [](uint8_t* p) { drawLineWhole(p, kL); point(p, 330, 90, "P"); },
-         [](uint8_t* p, int32_t& e) { makeLinePolar(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(330, 90),
-                                                    kL, 0, Pen{}); }},
+         [](const Stage& s) { makeLinePolar(s, pt(330, 90), kL, 0, Pen{}); }},
         {"angle 50 degrees", [](uint8_t* p) { drawLineWhole(p, kL); point(p, 240, 276, "P"); },
-         [](uint8_t* p, int32_t& e) { makeLinePolar(Stage{{p, kPageX, kPageY}, kInstruments, e},
-                                                    pt(240, 276), kL, 12800, Pen{}); }},
+         [](const Stage& s) { makeLinePolar(s, pt(240, 276), kL, 12800, Pen{}); }},
         {"start segment", [](uint8_t* p) { point(p, 120, 260, "P"); },
-         [](uint8_t* p, int32_t& e) {
+         [](const Stage& s) {
              Point q{};
-             makeStartLine(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(120, 260), q, 7680, 250 * 65536,
-                           Pen{});
+             makeStartLine(s, pt(120, 260), q, 7680, 250 * 65536, Pen{});
          }},
         {"circle through P", [](uint8_t* p) { point(p, 320, 180, "Z"); point(p, 420, 120, "P"); },
-         [](uint8_t* p, int32_t& e) { makeCircleP(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(320, 180),
-                                                  pt(420, 120), -1, 0, Pen{}); }},
+         [](const Stage& s) { makeCircleP(s, pt(320, 180), pt(420, 120), -1, 0, Pen{}); }},
         {"circle touching l", [](uint8_t* p) { drawLineWhole(p, kL); point(p, 320, 170, "Z"); },
-         [](uint8_t* p, int32_t& e) { makeCircleTangent(Stage{{p, kPageX, kPageY}, kInstruments, e},
-                                                        pt(320, 170), kL, -1, 0, Pen{}); }},
+         [](const Stage& s) { makeCircleTangent(s, pt(320, 170), kL, -1, 0, Pen{}); }},
         {"arc through P", [](uint8_t* p) { point(p, 320, 260, "Z"); point(p, 320, 90, "P"); },
-         [](uint8_t* p, int32_t& e) { makeArc(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(320, 260),
-                                              pt(320, 90), 30720, Pen{}); }},
+         [](const Stage& s) { makeArc(s, pt(320, 260), pt(320, 90), 30720, Pen{}); }},
         {"arc between lines", [](uint8_t* p) { drawLineWhole(p, kL); drawLineWhole(p, kL2); },
-         [](uint8_t* p, int32_t& e) { makeArcLines(Stage{{p, kPageX, kPageY}, kInstruments, e}, kL, kL2,
-                                                   120 * 65536, Pen{}); }},
+         [](const Stage& s) { makeArcLines(s, kL, kL2, 120 * 65536, Pen{}); }},
         {"perpendicular bisector", [](uint8_t* p) { point(p, 180, 220, "A"); point(p, 460, 160, "B"); },
-         [](uint8_t* p, int32_t& e) { makeMidLine(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(180, 220),
-                                                  pt(460, 160), Pen{}); }},
+         [](const Stage& s) { makeMidLine(s, pt(180, 220), pt(460, 160), Pen{}); }},
         {"angle bisector", [](uint8_t* p) { drawLineWhole(p, kL); drawLineWhole(p, kL2); },
-         [](uint8_t* p, int32_t& e) { makeBisector(Stage{{p, kPageX, kPageY}, kInstruments, e}, kL, kL2,
-                                                   Pen{}); }},
+         [](const Stage& s) { makeBisector(s, kL, kL2, Pen{}); }},
         {"reflex bisector", [](uint8_t* p) { drawLineWhole(p, kL); drawLineWhole(p, kL2); },
-         [](uint8_t* p, int32_t& e) { makeBisector(Stage{{p, kPageX, kPageY}, kInstruments, e}, kL2, kL,
-                                                   Pen{}); }},
+         [](const Stage& s) { makeBisector(s, kL2, kL, Pen{}); }},
         {"bisector of opposite lines",
          [](uint8_t* p) { drawLineWhole(p, ln(320, 200, 1, 0, 0x010101)); point(p, 320, 200, "V"); },
-         [](uint8_t* p, int32_t& e) {
-             makeBisector(Stage{{p, kPageX, kPageY}, kInstruments, e}, ln(320, 200, 1, 0),
-                          ln(100, 200, -1, 0), Pen{});
+         [](const Stage& s) {
+             makeBisector(s, ln(320, 200, 1, 0), ln(100, 200, -1, 0), Pen{});
          }},
         {"tangents from P", [](uint8_t* p) { drawCircleStroke(p, kK); point(p, 250, 180, "Z"); point(p, 530, 220, "P"); },
-         [](uint8_t* p, int32_t& e) {
+         [](const Stage& s) {
              Line t{};
-             makeTangent(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(530, 220), kK, t, Pen{});
+             makeTangent(s, pt(530, 220), kK, t, Pen{});
          }},
         {"tangent at P", [](uint8_t* p) { drawCircleStroke(p, kK); point(p, 250, 180, "Z"); point(p, 313.6, 116.4, "P"); },
-         [](uint8_t* p, int32_t& e) {
+         [](const Stage& s) {
              Line t{};
-             makeTangent(Stage{{p, kPageX, kPageY}, kInstruments, e}, pt(313.6, 116.4), kK, t, Pen{});
+             makeTangent(s, pt(313.6, 116.4), kK, t, Pen{});
          }},
     };
 }
@@ -190,7 +177,7 @@ TEST_F(Pictures, ConstructionsWithTheInstrumentsAndTheSheet) {
         int32_t event = 0;
         {
             StrokeFrames frames(out / scene.name);
-            scene.construct(page.get(), event);
+            scene.construct(Stage{{page.get(), kPageX, kPageY}, kInstruments, event});
         }
         EXPECT_EQ(event, 0);
         EXPECT_EQ(liveBackupCount(), 0);

@@ -173,34 +173,32 @@ TEST_F(Results, CompassConstructions) {
 
 // Every construction with mode 3 gives the record of mode 0 and leaves page and screen alone.
 TEST_F(Results, ComputeOnlyGivesTheRecordsOfMode0AndDrawsNothing) {
-    using Run = std::function<std::vector<uint8_t>(uint8_t*, int32_t, int32_t&)>;
+    using Run = std::function<std::vector<uint8_t>(const Stage&)>;
     auto line = [](const Line& l) { return std::vector<uint8_t>((const uint8_t*)&l, (const uint8_t*)&l + sizeof l); };
     auto circle = [](const Circle& k) { return std::vector<uint8_t>((const uint8_t*)&k, (const uint8_t*)&k + sizeof k); };
     const Point a = pt(200, 150), b = pt(420, 220);
     const Line l1 = ln(100, 300, 1, -0.2), l2 = ln(100, 300, 1, -1.5);
     const Circle k{320, 180, 80, 0, 0, 0x000080, 1};
     const std::pair<const char*, Run> runs[] = {
-        {"line", [&](uint8_t* pg, int32_t m, int32_t& e) { return line(makeLine(Stage{{pg, 0, 60}, m, e}, a,
-                                                                                b, Pen{})); }},
-        {"polar 90", [&](uint8_t* pg, int32_t m, int32_t& e) { return line(makeLinePolar(Stage{{pg, 0, 60}, m, e}, a, l1, kAngle90, Pen{})); }},
-        {"polar 30", [&](uint8_t* pg, int32_t m, int32_t& e) { return line(makeLinePolar(Stage{{pg, 0, 60}, m, e}, a, l1, 7680, Pen{})); }},
-        {"start", [&](uint8_t* pg, int32_t m, int32_t& e) {
+        {"line", [&](const Stage& s) { return line(makeLine(s, a, b, Pen{})); }},
+        {"polar 90", [&](const Stage& s) { return line(makeLinePolar(s, a, l1, kAngle90, Pen{})); }},
+        {"polar 30", [&](const Stage& s) { return line(makeLinePolar(s, a, l1, 7680, Pen{})); }},
+        {"start", [&](const Stage& s) {
              Point q = a;
-             auto r = line(makeStartLine(Stage{{pg, 0, 60}, m, e}, a, q, 5000, 9000000, Pen{}));
+             auto r = line(makeStartLine(s, a, q, 5000, 9000000, Pen{}));
              auto qs = std::vector<uint8_t>((const uint8_t*)&q, (const uint8_t*)&q + sizeof q);
              r.insert(r.end(), qs.begin(), qs.end());
              return r;
          }},
-        {"circle", [&](uint8_t* pg, int32_t m, int32_t& e) { return circle(makeCircleP(Stage{{pg, 0, 60}, m, e}, a, b, -1, 0, Pen{})); }},
-        {"tangent circle", [&](uint8_t* pg, int32_t m, int32_t& e) { return circle(makeCircleTangent(Stage{{pg, 0, 60}, m, e}, a, l1, 0, 9000, Pen{})); }},
-        {"arc", [&](uint8_t* pg, int32_t m, int32_t& e) { return circle(makeArc(Stage{{pg, 0, 60}, m, e}, a,
-                                                                                b, 12000, Pen{})); }},
-        {"arc of lines", [&](uint8_t* pg, int32_t m, int32_t& e) { return circle(makeArcLines(Stage{{pg, 0, 60}, m, e}, l1, l2, 3276800, Pen{})); }},
-        {"midline", [&](uint8_t* pg, int32_t m, int32_t& e) { return line(makeMidLine(Stage{{pg, 0, 60}, m, e}, a, b, Pen{})); }},
-        {"bisector", [&](uint8_t* pg, int32_t m, int32_t& e) { return line(makeBisector(Stage{{pg, 0, 60}, m, e}, l1, l2, Pen{})); }},
-        {"tangents", [&](uint8_t* pg, int32_t m, int32_t& e) {
+        {"circle", [&](const Stage& s) { return circle(makeCircleP(s, a, b, -1, 0, Pen{})); }},
+        {"tangent circle", [&](const Stage& s) { return circle(makeCircleTangent(s, a, l1, 0, 9000, Pen{})); }},
+        {"arc", [&](const Stage& s) { return circle(makeArc(s, a, b, 12000, Pen{})); }},
+        {"arc of lines", [&](const Stage& s) { return circle(makeArcLines(s, l1, l2, 3276800, Pen{})); }},
+        {"midline", [&](const Stage& s) { return line(makeMidLine(s, a, b, Pen{})); }},
+        {"bisector", [&](const Stage& s) { return line(makeBisector(s, l1, l2, Pen{})); }},
+        {"tangents", [&](const Stage& s) {
              Line t{};
-             auto r = line(makeTangent(Stage{{pg, 0, 60}, m, e}, b, k, t, Pen{}));
+             auto r = line(makeTangent(s, b, k, t, Pen{}));
              auto ts = line(t);
              r.insert(r.end(), ts.begin(), ts.end());
              return r;
@@ -211,11 +209,11 @@ TEST_F(Results, ComputeOnlyGivesTheRecordsOfMode0AndDrawsNothing) {
         Image drawn(640, 360), untouched(640, 360);
         Image blank(untouched.get());
         int32_t e0 = 1, e3 = 1;
-        std::vector<uint8_t> atOnce = run(drawn.get(), kAtOnce, e0);
+        std::vector<uint8_t> atOnce = run(Stage{{drawn.get(), 0, 60}, kAtOnce, e0});
         std::vector<uint8_t> before(screen(), screen() + 4 + 640 * 480 * 2);
         double t0 = now();
         for (int32_t mode : {3, 4, -1, 99}) {
-            EXPECT_EQ(run(untouched.get(), mode, e3), atOnce) << "mode " << mode;
+            EXPECT_EQ(run(Stage{{untouched.get(), 0, 60}, mode, e3}), atOnce) << "mode " << mode;
             EXPECT_EQ(e3, 0);
         }
         EXPECT_EQ(e0, 0);
