@@ -251,6 +251,20 @@ void segment(const Pixels<P>& px, double x1, double y1, double x2, double y2, P 
     if (lo > hi) return;
     int dir = m2 >= m1 ? 1 : -1;
     int first = int(dir > 0 ? lo : hi), last = int(dir > 0 ? hi : lo);
+    if (style == 0xFFFF) {
+        // Solid: no pattern to follow; a pointer steps along the major axis and the minor
+        // coordinate is computed exactly as below.
+        const size_t minorStride = xMajor ? size_t(px.width) * sizeof(P) : sizeof(P);
+        const size_t majorStride = xMajor ? sizeof(P) : size_t(px.width) * sizeof(P);
+        const double minor = minorSize;
+        for (int m = first;; m += dir) {
+            double b = b1 + (m - a1) * slope + 0.5;
+            if (b >= 0.0 && b < minor)
+                std::memcpy(px.base + size_t(m) * majorStride + size_t(int(b)) * minorStride, &value, sizeof(P));
+            if (m == last) break;
+        }
+        return;
+    }
     int k = int(std::fmod(std::fabs(first - m1), 16.0));
     for (int m = first;; m += dir, k = (k + 1) & 15) {
         if ((style >> (15 - k)) & 1) {
@@ -377,6 +391,11 @@ template <typename P>
 void spanOnArc(const Pixels<P>& px, int x0, int x1, int y, P value, const ArcRange& arc, double cx, double cy) {
     x0 = std::max(x0, 0);
     x1 = std::min(x1, px.width - 1);
+    if (arc.whole) {
+        uint8_t* at = x0 <= x1 ? px.at(x0, y) : nullptr;
+        for (int x = x0; x <= x1; ++x, at += sizeof(P)) std::memcpy(at, &value, sizeof(P));
+        return;
+    }
     for (int x = x0; x <= x1; ++x)
         if (arc.contains(cx, cy, x, y)) px.set(x, y, value);
 }
