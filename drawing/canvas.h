@@ -3,7 +3,7 @@
 // A Canvas is a drawing target with its place on the screen: the image drawn into (the page, or
 // nullptr for the screen itself) and the screen position of its top-left pixel, where presenting
 // it (animation/animate.h) blits it whole. The page keeps, beside its pixels, the figure of what
-// was drawn on it (figure.h); the canvas reaches it.
+// was drawn on it (figure.h); the canvas reaches it, and papering a canvas keeps both in step.
 //
 // A Pen is the attributes a stroke is asked for: dash style, colour and width, each -1 for "the
 // default", which the routine drawing it takes from the settings. Once resolved, the attributes
@@ -23,6 +23,9 @@ struct Canvas {
     FigureView figure() const { return figureTake(image); }
     // Whether drawing on it is recorded in the figure now.
     bool recording() const { return figureRecording(image); }
+    // Covers the whole image with paper of `colour`; on the page the figure starts again from
+    // that paper. A canvas without an image (the screen itself) is left as it is.
+    void paper(uint32_t colour) const;
 };
 
 struct Pen {

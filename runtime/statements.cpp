@@ -23,18 +23,12 @@ void screenSize(int& w, int& h) {
     displayInfo(w, h, bits);
 }
 
-void fillImage(uint8_t* image, uint32_t colour) {
-    if (image == nullptr) return;
-    drawLine(image, 0, 0, imageWidth(image) - 1, imageHeight(image) - 1, colour, LineKind::FilledBox);
-}
-
 }  // namespace
 
 Flow clsStatement(Run& run, Frame& frame, const int32_t* f) {
     uint32_t colour = f[1] == kAbsent ? settings.paperColour : uint32_t(f[1]);
     ensureWindow(run, frame);
-    fillImage(run.page.image, colour);
-    figurePaper(run.page.image, colour);
+    run.page.canvas().paper(colour);
     showAfterDrawing(run, frame);
     return Flow::next();
 }
@@ -77,7 +71,7 @@ Flow windowStatement(Run& run, Frame& frame, const int32_t* f) {
     uint8_t* image = w >= 1 && h >= 1 ? createImage(w, h, 2) : nullptr;
     if (image == nullptr) return Flow::next();
     settings.setViewSize(w, h);
-    fillImage(image, settings.paperColour);  // a page larger than the old one shows paper beyond it
+    Canvas{image}.paper(settings.paperColour);  // a page larger than the old one shows paper beyond it
     if (!opened && frame.snapshot.valid()) {
         blit(image, 0, 0, frame.snapshot.image(), BlitMode::Copy);  // the old picture, where it fits
     }
@@ -105,7 +99,7 @@ Flow textStatement(Run& run, Frame& frame, const int32_t* f) {
     h = std::min(h, sh - y);
     uint8_t* image = w >= 1 && h >= 1 ? createImage(w, h, 2) : nullptr;
     if (image != nullptr) {
-        if (back == kMaskColour) fillImage(image, settings.paperColour);
+        if (back == kMaskColour) Canvas{image}.paper(settings.paperColour);
         const std::string& text = run.name(kTypeLiteralString, targetOf(f[0]));
         displayAnnounce(text);
         lineWrap(image, text, builtinFont(false, pickFontSize(f[3])), 0, 0, w, h, ink, back);
