@@ -38,6 +38,7 @@ void clearSplash(const uint8_t* page, int32_t pageX, int32_t pageY) {
     splash.up = false;
     uint8_t* screen = displayScreen();
     if (screen == nullptr || imageBytesPerPixel(screen) != 2) return;
+    displayMarkChanged(ScreenRect{splash.x, splash.y, splash.width, splash.height});
     int sw = imageWidth(screen), sh = imageHeight(screen);
     int64_t px2 = page ? int64_t(pageX) + imageWidth(page) : pageX;
     int64_t py2 = page ? int64_t(pageY) + imageHeight(page) : pageY;
@@ -58,9 +59,13 @@ void clearSplash(const uint8_t* page, int32_t pageX, int32_t pageY) {
 }  // namespace
 
 void presentPage(const uint8_t* page, int32_t pageX, int32_t pageY) {
-    if (page != nullptr) blit(nullptr, pageX, pageY, page, BlitMode::Copy);
+    // The page in the screen's format goes over only where it differs, so that the display
+    // (and a recording) learns how little changed; a page drawn on the screen itself, or of
+    // another format, leaves the whole screen to be looked at.
+    bool exact = page != nullptr && displayPutImage(page, pageX, pageY);
+    if (page != nullptr && !exact) blit(nullptr, pageX, pageY, page, BlitMode::Copy);
     clearSplash(page, pageX, pageY);
-    displayMarkDirty();
+    if (!exact) displayMarkDirty();
 }
 
 void showSplash(const uint8_t* logo, int32_t x, int32_t y) {

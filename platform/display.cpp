@@ -19,6 +19,7 @@
 #include <system_error>
 
 #include "platform/backend.h"
+#include "platform/pixel_rows.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ BackendOptions currentOptions;
 std::vector<uint8_t> screen;  // header + rows, empty while no window is open
 int screenWidth = 0, screenHeight = 0;
 bool dirty = false;
+ScreenRect changed;   // what changed since the last present (with `dirty`): the recorder looks there
 bool quit = false;
 bool interrupted = false;  // the quit state came from the interrupt check, not from the user
 DisplayInterruptCheck interruptCheck = nullptr;
@@ -57,12 +59,31 @@ RealClock::duration busy{};
 
 const uint16_t* screenPixels() { return reinterpret_cast<const uint16_t*>(screen.data() + kHeaderBytes); }
 
+ScreenRect wholeScreen() { return ScreenRect{0, 0, screenWidth, screenHeight}; }
+
+// Adds a rectangle (already inside the screen) to what changed since the last present.
+void addChanged(const ScreenRect& r) {
+    dirty = true;
+    if (r.empty()) return;
+    if (changed.empty()) {
+        changed = r;
+        return;
+    }
+    int x2 = std::max(changed.x + changed.width, r.x + r.width);
+    int y2 = std::max(changed.y + changed.height, r.y + r.height);
+    changed.x = std::min(changed.x, r.x);
+    changed.y = std::min(changed.y, r.y);
+    changed.width = x2 - changed.x;
+    changed.height = y2 - changed.y;
+}
+
 void stopActive() {
     if (active) active->stop();
     active = nullptr;
     screen.clear();
     screenWidth = screenHeight = 0;
     dirty = false;
+    changed = {};
     quit = false;
     interrupted = false;
     frameCount = 0;
@@ -203,7 +224,8 @@ bool displayOpen(int width, int height) {
     screenHeight = height;
     b.setTitle(title);
     if (!icon.empty()) b.setIcon(icon.data(), iconWidth, iconHeight);
-    dirty = true;
+    changed = {};
+    addChanged(wholeScreen());
     return true;
 }
 
@@ -212,7 +234,44 @@ bool displayIsOpen() { return !screen.empty(); }
 uint8_t* displayScreen() { return screen.empty() ? nullptr : screen.data(); }
 
 void displayMarkDirty() {
-    if (!screen.empty()) dirty = true;
+    if (!screen.empty()) addChanged(wholeScreen());
+}
+
+void displayMarkChanged(const ScreenRect& r) {
+    if (screen.empty()) return;
+    int x1 = std::max(r.x, 0), y1 = std::max(r.y, 0);
+    int x2 = int(std::min<int64_t>(int64_t(r.x) + std::max(r.width, 0), screenWidth));
+    int y2 = int(std::min<int64_t>(int64_t(r.y) + std::max(r.height, 0), screenHeight));
+    addChanged(x2 > x1 && y2 > y1 ? ScreenRect{x1, y1, x2 - x1, y2 - y1} : ScreenRect{});
+}
+
+bool displayPutImage(const uint8_t* image, int x, int y) {
+    if (screen.empty() || image == nullptr) return false;
+    uint16_t header[2];
+    std::memcpy(header, image, sizeof header);
+    int width = header[0] >> 3, height = header[1];
+    if ((header[0] & 7) != 2) return false;
+    // The part of the image on the screen.
+    int x1 = std::max(x, 0), y1 = std::max(y, 0);
+    int x2 = int(std::min<int64_t>(int64_t(x) + width, screenWidth));
+    int y2 = int(std::min<int64_t>(int64_t(y) + height, screenHeight));
+    int left = screenWidth, right = -1, top = -1, bottom = -1;
+    const int span = x2 - x1;
+    for (int row = y1; row < y2 && span > 0; ++row) {
+        const uint16_t* from = reinterpret_cast<const uint16_t*>(image + kHeaderBytes) +
+                               (size_t(row - y) * width + size_t(x1 - x));
+        uint16_t* to = reinterpret_cast<uint16_t*>(screen.data() + kHeaderBytes) + size_t(row) * screenWidth + x1;
+        if (std::memcmp(from, to, size_t(span) * 2) == 0) continue;
+        int first = equalUntil(from, to, 0, span);
+        int last = equalSince(from, to, first, span - 1);
+        std::memcpy(to + first, from + first, size_t(last - first + 1) * 2);
+        left = std::min(left, x1 + first);
+        right = std::max(right, x1 + last);
+        if (top < 0) top = row;
+        bottom = row;
+    }
+    addChanged(top >= 0 ? ScreenRect{left, top, right - left + 1, bottom - top + 1} : ScreenRect{});
+    return true;
 }
 
 void displayInfo(int& width, int& height, int& bitsPerPixel) {
@@ -246,12 +305,14 @@ void displayAnnounce(const std::string& text) {
 void displayPresentIfDirty() {
     if (!dirty || screen.empty() || !active) return;
     dirty = false;
+    ScreenRect shownChange = changed;
+    changed = {};
     ++frameCount;
     active->present(screenPixels(), screenWidth, screenHeight);
     writeFrame();
     if (keepLastFrame && active == &headlessBackend) lastFrame = screen;
     if (frameHook) frameHook(screen.data(), active->timer(), frameHookUser);
-    if (recorder) recorder->frame(screenPixels(), screenWidth, screenHeight, active->timer());
+    if (recorder) recorder->frame(screenPixels(), screenWidth, screenHeight, shownChange, active->timer());
 }
 
 void displayPresent() { displayPresentIfDirty(); }
@@ -396,7 +457,10 @@ int displayFrameCount() { return frameCount; }
 
 const std::vector<uint8_t>& displayLastFrame() { return lastFrame; }
 
-void displaySetRecorder(const DisplayRecorder* output) { recorder = output; }
+void displaySetRecorder(const DisplayRecorder* output) {
+    recorder = output;
+    if (!screen.empty()) changed = wholeScreen();  // a new recorder compares everything first
+}
 
 void displaySetFrameHook(DisplayFrameHook hook, void* user) {
     frameHook = hook;

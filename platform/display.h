@@ -76,7 +76,21 @@ bool displayIsOpen();
 // resizes the window: fetch it again after that. A resize keeps the overlapping top-left part
 // of the picture and fills the rest with black.
 uint8_t* displayScreen();
+// The screen changed (anywhere): the next present shows it.
 void displayMarkDirty();
+// A rectangle of the screen in pixels; empty when width or height is 0 or less.
+struct ScreenRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+// The screen changed only inside `changed` (clipped to the screen; an empty one still asks for a
+// present). The rectangles marked since the last present are united and handed to the recorder,
+// which then looks for changes only there; whoever writes elsewhere calls displayMarkDirty().
+void displayMarkChanged(const ScreenRect& changed);
+// Copies an image of 2 bytes a pixel (5-6-5) onto the screen with its top left at (x, y),
+// clipped to the screen, writing only the pixels that differ, and marks just the rectangle that
+// changed. False (and nothing done) when no screen is open or the image has other pixels.
+bool displayPutImage(const uint8_t* image, int x, int y);
 // Shows the framebuffer now if it changed since it was last shown (the sleeps and input reads
 // do this themselves).
 void displayPresent();
@@ -167,11 +181,14 @@ std::string displayLastError();
 
 // ---- The recorder ----------------------------------------------------------------------------
 // An output fed with the frames the screen shows (the --record recorder): `frame` sees every
-// presented frame (5-6-5 rows, no header) with the timer value; `end` is called once, from
+// presented frame (5-6-5 rows, no header) with the timer value and the rectangle outside which
+// nothing changed since the frame before (the whole screen for the first frame after the recorder
+// was set or the screen was resized); `end` is called once, from
 // displayTakeSnapshot, as the run leaves the screen, and a false return with its message is
 // kept as displayLastError(). nullptr removes it; it survives reconfiguration.
 struct DisplayRecorder {
-    void (*frame)(const uint16_t* pixels, int width, int height, double seconds);
+    void (*frame)(const uint16_t* pixels, int width, int height, const ScreenRect& changed,
+                  double seconds);
     bool (*end)(double seconds, std::string& error);
 };
 void displaySetRecorder(const DisplayRecorder* recorder);

@@ -18,10 +18,6 @@
 // one colour's stretches as runs of its index. The coder takes a run in O(sqrt(length)) steps
 // (the codes of b, bb, bbb, ... are kept per index) and single pixels through a small
 // open-addressed table of codes that stays in the processor's cache, cleared entry by entry.
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -30,6 +26,7 @@
 #include <new>
 
 #include "platform/display.h"
+#include "platform/pixel_rows.h"
 #include "record/internal.h"
 
 namespace {
@@ -282,55 +279,6 @@ private:
     size_t pendingCount_ = 0;
 };
 
-// The end (exclusive) of the stretch from x on where a and b are equal, before `end`.
-int equalUntil(const uint16_t* a, const uint16_t* b, int x, int end) {
-#if defined(__SSE2__)
-    while (x + 16 <= end) {
-        __m128i same0 = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x)),
-                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x)));
-        __m128i same1 = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x + 8)),
-                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x + 8)));
-        uint32_t same = uint32_t(_mm_movemask_epi8(same0)) | uint32_t(_mm_movemask_epi8(same1)) << 16;
-        if (same != 0xFFFFFFFFu) return x + __builtin_ctz(~same) / 2;
-        x += 16;
-    }
-#else
-    while (x + 4 <= end) {
-        uint64_t a0, b0;
-        std::memcpy(&a0, a + x, 8);
-        std::memcpy(&b0, b + x, 8);
-        if (a0 != b0) break;
-        x += 4;
-    }
-#endif
-    while (x < end && a[x] == b[x]) ++x;
-    return x;
-}
-
-// The last x at or before `x` where a and b differ, scanning down to `begin` (returned when
-// they are equal all the way).
-int equalSince(const uint16_t* a, const uint16_t* b, int begin, int x) {
-#if defined(__SSE2__)
-    while (x - 8 >= begin) {
-        __m128i same = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x - 7)),
-                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x - 7)));
-        uint32_t differ = ~uint32_t(_mm_movemask_epi8(same)) & 0xFFFFu;
-        if (differ != 0) return x - 7 + (31 - __builtin_clz(differ)) / 2;
-        x -= 8;
-    }
-#else
-    while (x - 4 >= begin) {
-        uint64_t a0, b0;
-        std::memcpy(&a0, a + x - 3, 8);
-        std::memcpy(&b0, b + x - 3, 8);
-        if (a0 != b0) break;
-        x -= 4;
-    }
-#endif
-    while (x > begin && a[x] == b[x]) --x;
-    return x;
-}
-
 }  // namespace
 
 struct GifWriter {
@@ -375,44 +323,47 @@ void putWord(std::vector<uint8_t>& bytes, int value) {
 
 uint32_t fixedColour(uint16_t p) { return fixedPalette().rgb[fixedPalette().indexOf565[p]]; }
 
-// The smallest rectangle holding every pixel whose colour differs from what is shown.
-// Exact colours: the first and the last changed rows are found by comparing whole rows; the rows
-// between are searched only outside the columns already known to change (only those can widen
-// the rectangle), so a frame costs about one reading of the picture however much changed.
-Rect changedRect(const GifWriter* w, const uint16_t* picture, int stride) {
+// The smallest rectangle holding every pixel inside `area` whose colour differs from what is
+// shown. Exact colours: the first and the last changed rows are found by comparing whole rows;
+// the rows between are searched only outside the columns already known to change (only those
+// can widen the rectangle), so a frame costs about one reading of the area however much changed.
+Rect changedRect(const GifWriter* w, const uint16_t* picture, int stride, const Rect& area) {
     if (!w->anyShown) return Rect{0, 0, w->width - 1, w->height - 1};
     Rect r{w->width, w->height, -1, -1};
+    if (area.empty()) return r;
+    const int x0 = area.left, x1 = area.right + 1;  // the columns searched: [x0, x1)
     if (!w->fixed) {
         auto rowOf = [&](int y) { return picture + size_t(y) * stride; };
         auto shownRow = [&](int y) { return w->shown565.data() + size_t(y) * w->width; };
         auto rowChanged = [&](int y) {
-            return std::memcmp(rowOf(y), shownRow(y), size_t(w->width) * 2) != 0;
+            return std::memcmp(rowOf(y) + x0, shownRow(y) + x0, size_t(x1 - x0) * 2) != 0;
         };
-        int top = 0;
-        while (top < w->height && !rowChanged(top)) ++top;
-        if (top == w->height) return r;
-        int bottom = w->height - 1;
+        int top = area.top;
+        while (top <= area.bottom && !rowChanged(top)) ++top;
+        if (top > area.bottom) return r;
+        int bottom = area.bottom;
         while (bottom > top && !rowChanged(bottom)) --bottom;
+        r.left = x1;
         r.top = top;
         r.bottom = bottom;
         for (int y = top; y <= bottom; ++y) {
             const uint16_t* a = rowOf(y);
             const uint16_t* b = shownRow(y);
-            // r.left is the width until a change is seen; memcmp passes over equal stretches
-            // fastest, the scans then find where a stretch differs.
-            if (r.left > 0 && std::memcmp(a, b, size_t(r.left) * 2) != 0) r.left = equalUntil(a, b, 0, r.left);
+            // r.left is x1 until a change is seen; memcmp passes over equal stretches fastest,
+            // the scans then find where a stretch differs.
+            if (r.left > x0 && std::memcmp(a + x0, b + x0, size_t(r.left - x0) * 2) != 0)
+                r.left = equalUntil(a, b, x0, r.left);
             int from = std::max(r.right + 1, r.left);
-            if (from >= w->width || std::memcmp(a + from, b + from, size_t(w->width - from) * 2) == 0)
-                continue;
-            r.right = equalSince(a, b, from, w->width - 1);
+            if (from >= x1 || std::memcmp(a + from, b + from, size_t(x1 - from) * 2) == 0) continue;
+            r.right = equalSince(a, b, from, x1 - 1);
         }
         return r;
     }
-    for (int y = 0; y < w->height; ++y) {
+    for (int y = area.top; y <= area.bottom; ++y) {
         const uint16_t* a = picture + size_t(y) * stride;
         const uint32_t* shown = w->shown.data() + size_t(y) * w->width;
         int first = -1, last = -1;
-        for (int x = 0; x < w->width; ++x) {
+        for (int x = x0; x < x1; ++x) {
             if (fixedColour(a[x]) == shown[x]) continue;
             if (first < 0) first = x;
             last = x;
@@ -567,7 +518,7 @@ void putRect(GifWriter* w, const uint16_t* picture, int stride, Rect r, const Re
                 continue;
             }
             becomeFixed(w);  // more than 256 colours: the fixed palette from here on
-            r = unite(changedRect(w, picture, stride), opaque);
+            r = unite(changedRect(w, picture, stride, r), opaque);
             if (r.empty()) r = Rect{0, 0, 0, 0};  // nothing to change, yet the frame was due
             break;
         }
@@ -646,15 +597,23 @@ GifWriter* gifBegin(OutputFile& out, int width, int height, int scale, std::stri
     return w.release();
 }
 
-bool gifPut(GifWriter* w, const uint16_t* picture, int stride, int64_t slot) {
+bool gifPut(GifWriter* w, const uint16_t* picture, int stride, int64_t slot, const ScreenRect& changed) {
     if (!w->error.empty()) return false;
+    Rect area;  // `changed` within the picture, inclusive
+    if (!changed.empty()) {
+        area.left = std::max(changed.x, 0);
+        area.top = std::max(changed.y, 0);
+        area.right = int(std::min<int64_t>(int64_t(changed.x) + changed.width, w->width)) - 1;
+        area.bottom = int(std::min<int64_t>(int64_t(changed.y) + changed.height, w->height)) - 1;
+        if (area.bottom < area.top) area = Rect{};
+    }
     bool replaced = false;
     Rect opaque;
     if (w->holding && slot <= w->heldSlot) {
         opaque = dropHeld(w);
         replaced = true;
     }
-    Rect r = unite(changedRect(w, picture, stride), opaque);
+    Rect r = unite(changedRect(w, picture, stride, area), opaque);
     if (r.empty() && !replaced) return true;
     if (!releaseHeldFor(w, (slot - w->heldSlot) * (kGifSlotMs / 10))) return false;
     if (r.empty()) putStill(w);  // the replaced frame's time still begins here
@@ -663,6 +622,10 @@ bool gifPut(GifWriter* w, const uint16_t* picture, int stride, int64_t slot) {
     w->heldSlot = std::max(slot, w->heldSlot);
     ++w->framesStored;
     return true;
+}
+
+bool gifPut(GifWriter* w, const uint16_t* picture, int stride, int64_t slot) {
+    return gifPut(w, picture, stride, slot, ScreenRect{0, 0, w->width, w->height});
 }
 
 bool gifPut(GifWriter* w, const uint16_t* picture, int64_t slot) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/display.h"
+
 // ---- The output file -------------------------------------------------------------------------
 
 // A file beside `target` that has no name while it is written (O_TMPFILE; where the file
@@ -46,7 +48,10 @@ constexpr int kGifEndHoldCs = 300;  // the last picture stays at least 3 s befor
 GifWriter* gifBegin(OutputFile& out, int width, int height, int scale, std::string& error);
 // The picture shown from `slot` on (rows `stride` pixels apart; the screen itself may be
 // given); slots must not decrease, and a picture for the slot of the one before replaces it.
-bool gifPut(GifWriter* gif, const uint16_t* picture, int stride, int64_t slot);
+// Only `changed` (clipped to the picture) is searched for changes: the caller vouches that every
+// pixel outside it equals the picture given before.
+bool gifPut(GifWriter* gif, const uint16_t* picture, int stride, int64_t slot, const ScreenRect& changed);
+bool gifPut(GifWriter* gif, const uint16_t* picture, int stride, int64_t slot);  // all searched
 bool gifPut(GifWriter* gif, const uint16_t* picture, int64_t slot);  // rows of the width
 // Ends the file at `endSlot`; frees the writer.
 bool gifFinish(GifWriter* gif, int64_t endSlot);

@@ -111,7 +111,7 @@ void showProgress(double seconds, bool last) {
     rec.progressShown = true;
 }
 
-void onFrame(const uint16_t* pixels, int width, int height, double seconds) {
+void onFrame(const uint16_t* pixels, int width, int height, const ScreenRect& changed, double seconds) {
     if (!rec.running || !rec.error.empty()) return;
     if (!rec.started) {
         rec.started = true;
@@ -126,8 +126,9 @@ void onFrame(const uint16_t* pixels, int width, int height, double seconds) {
             rec.pending.resize(size_t(rec.width) * rec.height);
             takePicture(pixels, width, height);
         }
-        if (!gifPut(rec.gif, whole ? pixels : rec.pending.data(), whole ? width : rec.width, slot))
-            fail(encoderError());
+        bool ok = whole ? gifPut(rec.gif, pixels, width, slot, changed)
+                        : gifPut(rec.gif, rec.pending.data(), rec.width, slot);
+        if (!ok) fail(encoderError());
         showProgress(seconds, false);
         return;
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "platform/display.h"
 
@@ -341,6 +342,109 @@ TEST(HeadlessScreen, ChangedFramesArePresentedAtTheNextSleepOrRead) {
     std::memcpy(&second, last.data() + 6, 2);
     EXPECT_EQ(second, 0x07E0);
     displaySetFrameHook(nullptr, nullptr);
+}
+
+// What a recorder is told changed: the pixels an image put on the screen really changed (in
+// screen coordinates, clipped), the union of everything marked between two presents, the whole
+// screen for a plain mark, a resize or a recorder newly set; nothing for an image equal to the
+// screen, which is still presented.
+std::vector<ScreenRect> recordedChanges;
+
+const DisplayRecorder kChangeRecorder = {
+    [](const uint16_t*, int, int, const ScreenRect& changed, double) { recordedChanges.push_back(changed); },
+    [](double, std::string&) { return true; }};
+
+std::vector<int> sides(const ScreenRect& r) {
+    if (r.empty()) return {};
+    return {r.x, r.y, r.width, r.height};
+}
+
+TEST(HeadlessScreen, AnImagePutOnTheScreenMarksOnlyWhatChanged) {
+    ASSERT_TRUE(displayResetHeadless());
+    ASSERT_TRUE(displayOpen(16, 12));
+    displaySetRecorder(&kChangeRecorder);
+    recordedChanges.clear();
+    // A 10 x 8 page of 5-6-5 pixels.
+    std::vector<uint8_t> page(4 + 10 * 8 * 2);
+    const uint16_t header[2] = {10 << 3 | 2, 8};
+    std::memcpy(page.data(), header, 4);
+    auto setPagePixel = [&](int x, int y, uint16_t v) { std::memcpy(&page[4 + (size_t(y) * 10 + x) * 2], &v, 2); };
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) setPagePixel(x, y, 0x1234);
+    auto screenPixel = [](int x, int y) {
+        uint16_t v;
+        std::memcpy(&v, displayScreen() + 4 + (size_t(y) * 16 + x) * 2, 2);
+        return v;
+    };
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<int> changed;  // x, y, width, height; empty: nothing changed
+    };
+    const Step steps[] = {
+        {"the screen before anything was put", [] {}, {0, 0, 16, 12}},
+        {"a page put on it", [&] { EXPECT_TRUE(displayPutImage(page.data(), 3, 2)); }, {3, 2, 10, 8}},
+        {"the same page again", [&] { EXPECT_TRUE(displayPutImage(page.data(), 3, 2)); }, {}},
+        {"its bottom right corner",
+         [&] {
+             setPagePixel(9, 7, 0xF800);
+             EXPECT_TRUE(displayPutImage(page.data(), 3, 2));
+         },
+         {12, 9, 1, 1}},
+        {"two corners and a marked box",
+         [&] {
+             setPagePixel(0, 0, 0x001F);
+             setPagePixel(9, 0, 0x07E0);
+             EXPECT_TRUE(displayPutImage(page.data(), 3, 2));
+             displayMarkChanged(ScreenRect{1, 10, 2, 5});  // clipped to the screen
+         },
+         {1, 2, 12, 10}},
+        {"the page moved half off the screen", [&] { EXPECT_TRUE(displayPutImage(page.data(), -7, 6)); },
+         {0, 6, 3, 6}},
+        {"a change off the screen",
+         [&] {
+             setPagePixel(1, 1, 0x0001);
+             EXPECT_TRUE(displayPutImage(page.data(), -7, 6));
+         },
+         {}},
+        {"a plain mark", [] { displayMarkDirty(); }, {0, 0, 16, 12}},
+    };
+    for (const Step& step : steps) {
+        int before = displayFrameCount();
+        recordedChanges.clear();
+        step.act();
+        displaySleep(20);
+        EXPECT_EQ(displayFrameCount(), before + 1) << step.what;
+        ASSERT_EQ(recordedChanges.size(), 1u) << step.what;
+        EXPECT_EQ(sides(recordedChanges[0]), step.changed) << step.what;
+    }
+    // The page itself is on the screen where it was put.
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x) {
+            uint16_t want;
+            std::memcpy(&want, &page[4 + (size_t(y) * 10 + x) * 2], 2);
+            if (x >= 7 && y < 6) EXPECT_EQ(screenPixel(x - 7, y + 6), want) << x << "," << y;
+        }
+    EXPECT_EQ(screenPixel(12, 9), 0xF800);
+    EXPECT_EQ(screenPixel(3, 2), 0x001F);
+
+    // Images of other pixels are left to the caller; a new recorder and a resize see everything.
+    const uint8_t wide[4 + 4] = {1 << 3 | 4, 0, 1, 0};
+    EXPECT_FALSE(displayPutImage(wide, 0, 0));
+    displaySetRecorder(&kChangeRecorder);
+    displayMarkChanged(ScreenRect{2, 2, 1, 1});
+    recordedChanges.clear();
+    displaySleep(20);
+    ASSERT_EQ(recordedChanges.size(), 1u);
+    EXPECT_EQ(sides(recordedChanges[0]), std::vector<int>({0, 0, 16, 12}));
+    ASSERT_TRUE(displayOpen(8, 4));
+    displayMarkChanged(ScreenRect{2, 2, 1, 1});
+    recordedChanges.clear();
+    displaySleep(20);
+    ASSERT_EQ(recordedChanges.size(), 1u);
+    EXPECT_EQ(sides(recordedChanges[0]), std::vector<int>({0, 0, 8, 4}));
+    displaySetRecorder(nullptr);
 }
 
 TEST(HeadlessScreen, FramesAndSnapshotAreWrittenAsPngWithExactColours) {

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstring>
 #include <thread>
 
 #include "platform/display.h"
@@ -341,6 +342,72 @@ TEST(GifRecording, DraggingWithTheBarAndEnlarged) {
     EXPECT_EQ(gif.width, first.width * 2);
     EXPECT_EQ(gif.height, first.height * 2);  // the bar kept
     expectGifMatchesFrames(gif, frames, first.height, 2);
+}
+
+// The recorder looks for changes only where the screen says it changed: a page put with one
+// pixel changed in a corner, the page moved, drawing straight on the screen, a page equal to
+// the screen; every picture is recorded pixel for pixel, each frame's rectangle is the change.
+TEST(GifRecording, ChangesAnywhereOnTheScreenAreRecorded) {
+    ScratchDir dir;
+    ASSERT_TRUE(displayResetHeadless());
+    ASSERT_TRUE(displayOpen(40, 30));
+    struct Shown {
+        std::vector<uint16_t> pixels;
+        double seconds;
+    };
+    static std::vector<Shown> shown;
+    shown.clear();
+    displaySetFrameHook(
+        [](const uint8_t* image, double seconds, void*) {
+            const auto* p = reinterpret_cast<const uint16_t*>(image + 4);
+            shown.push_back({std::vector<uint16_t>(p, p + 40 * 30), seconds});
+        },
+        nullptr);
+    RecordOptions options;
+    options.path = (dir / "screen.gif").string();
+    std::string error;
+    ASSERT_TRUE(recordStart(options, error)) << error;
+
+    std::vector<uint8_t> page(4 + 40 * 30 * 2);
+    const uint16_t header[2] = {40 << 3 | 2, 30};
+    std::memcpy(page.data(), header, 4);
+    auto set = [&](uint8_t* image, int x, int y, uint16_t v) { std::memcpy(image + 4 + (size_t(y) * 40 + x) * 2, &v, 2); };
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) set(page.data(), x, y, uint16_t((x + 2 * y) % 50 * 0x0421));
+    std::vector<std::vector<int>> rects;  // the rectangle each change should store
+    auto put = [&](int x, int y, std::vector<int> rect) {
+        EXPECT_TRUE(displayPutImage(page.data(), x, y));
+        displaySleep(40);
+        rects.push_back(std::move(rect));
+    };
+    put(0, 0, {0, 0, 40, 30});
+    set(page.data(), 39, 29, 0xFFFF);
+    put(0, 0, {39, 29, 1, 1});
+    set(page.data(), 0, 0, 0xF800);
+    set(page.data(), 39, 0, 0x001F);
+    put(0, 0, {0, 0, 40, 1});
+    put(0, 0, {});  // nothing changed: the picture before lasts longer
+    set(displayScreen(), 5, 20, 0x07E0);  // straight on the screen
+    displayMarkDirty();
+    displaySleep(40);
+    rects.push_back({5, 20, 1, 1});
+    put(0, 0, {5, 20, 1, 1});  // the page covers it again
+    put(-1, 2, {0, 2, 39, 28});  // moved: the rows it left and its last column keep their pixels
+    ASSERT_TRUE(displayTakeSnapshot()) << displayLastError();
+    displaySetFrameHook(nullptr, nullptr);
+
+    DecodedGif gif = decodeGif(options.path);
+    ASSERT_TRUE(gif.ok) << gif.error;
+    ASSERT_EQ(shown.size(), rects.size());
+    std::vector<std::vector<int>> stored;
+    for (const GifFrame& f : gif.frames) stored.push_back({f.left, f.top, f.width, f.height});
+    std::vector<std::vector<int>> wanted;
+    for (const auto& r : rects)
+        if (!r.empty()) wanted.push_back(r);
+    EXPECT_EQ(stored, wanted);
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(gif.at((shown[i].seconds - shown[0].seconds) * 1000 + 20), widen(shown[i].pixels, 40, 30))
+            << "picture " << i;
 }
 
 // ---- Bad input and faults ----------------------------------------------------------------------
