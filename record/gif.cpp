@@ -12,12 +12,17 @@
 // are in use; past 256 colours every later frame carries the fixed palette as its local table.
 //
 // Speed: the pictures come straight from the screen at every frame, so the work must follow
-// what changed more than the picture's size. Rows are compared whole (memcmp) until the first
-// and the last changed row are found, the rows between only outside the columns known to
-// change, 16 pixels at a time; unchanged stretches reach the coder as runs of the see-through index,
-// one colour's stretches as runs of its index. The coder takes a run in O(sqrt(length)) steps
-// (the codes of b, bb, bbb, ... are kept per index) and single pixels through a small
+// what changed more than the picture's size. The caller says where the picture may have
+// changed; there rows are compared whole (memcmp) until the first and the last changed row are
+// found, the rows between only outside the columns known to change, 16 pixels at a time;
+// unchanged stretches reach the coder as runs of the see-through index, one colour's stretches
+// (found 8 pixels at a time) as runs of its index. The coder takes a run in O(sqrt(length))
+// steps (the codes of b, bb, bbb, ... are kept per index) and single pixels through a small
 // open-addressed table of codes that stays in the processor's cache, cleared entry by entry.
+// Before a run of 16 pixels or more it ends the string read so far instead of following it
+// into the run pixel by pixel (LZW lets a coder end a string early; the decoder's table stays
+// in step because the coder counts the code a decoder adds even when the string is known):
+// fewer steps, and on lesson pictures a slightly smaller file.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -115,22 +120,25 @@ Rect unite(const Rect& a, const Rect& b) {
 // 257 ends the data; the table restarts (a clear code) when its 4096 codes are used up. The
 // code width grows as a decoder expects: after a code is written, when the next free code no
 // longer fits.
+//
+// The codes are packed into a 64-bit word and go out 32 bits at a time into `raw_`; the
+// data is cut into the file's sub-blocks of 255 bytes once, at the end.
 
 class LzwCoder {
 public:
     LzwCoder() {
-        usedSlots_.reserve(kCodes);
         for (int b = 0; b < 256; ++b) {
             runs_[size_t(b)].reserve(64);
             runs_[size_t(b)].assign(1, uint16_t(b));
         }
+        raw_.resize(4096);
     }
 
     // Starts an image's data in `out`: the minimum code size and a clear code.
     void begin(std::vector<uint8_t>* out) {
         out_ = out;
         out_->push_back(8);
-        blockLength_ = 0;
+        rawLength_ = 0;
         bits_ = 0;
         bitCount_ = 0;
         restart();
@@ -146,16 +154,26 @@ public:
         pendingCount_ += count;
     }
 
-    // Ends the data: the last code, the end code, the closing empty sub-block.
+    // Ends the data: the last code, the end code, the sub-blocks and the closing empty one.
     void end() {
         flushPending();
         if (current_ >= 0) output(current_);
         output(kEnd);
-        if (bitCount_ > 0) putByte(uint8_t(bits_));
-        bits_ = 0;
-        bitCount_ = 0;
-        if (blockLength_ > 0) putBlock();
-        out_->push_back(0);
+        while (bitCount_ > 0) {
+            raw_[rawLength_++] = uint8_t(bits_);
+            bits_ >>= 8;
+            bitCount_ = bitCount_ > 8 ? bitCount_ - 8 : 0;
+        }
+        size_t at = out_->size();
+        out_->resize(at + rawLength_ + (rawLength_ + 254) / 255 + 1);
+        uint8_t* to = out_->data() + at;
+        for (size_t from = 0; from < rawLength_; from += 255) {
+            size_t n = std::min<size_t>(255, rawLength_ - from);
+            *to++ = uint8_t(n);
+            std::memcpy(to, raw_.data() + from, n);
+            to += n;
+        }
+        *to = 0;
     }
 
 private:
@@ -163,33 +181,25 @@ private:
     static constexpr int kClear = 256, kEnd = 257, kFirstFree = 258;
 
     void restart() {
-        for (uint16_t slot : usedSlots_) table_[slot] = 0;
-        usedSlots_.clear();
-        for (uint8_t b : grownRuns_) runs_[b].resize(1);
-        grownRuns_.clear();
+        for (int i = 0; i < usedCount_; ++i) table_[usedSlots_[size_t(i)]] = 0;
+        usedCount_ = 0;
+        for (int i = 0; i < grownCount_; ++i) runs_[grownRuns_[size_t(i)]].resize(1);
+        grownCount_ = 0;
         nextCode_ = kFirstFree;
         width_ = 9;
         widthLimit_ = 512;
     }
 
-    void putBlock() {
-        out_->push_back(uint8_t(blockLength_));
-        out_->insert(out_->end(), block_, block_ + blockLength_);
-        blockLength_ = 0;
-    }
-
-    void putByte(uint8_t byte) {
-        block_[blockLength_++] = byte;
-        if (blockLength_ == 255) putBlock();
-    }
-
     void output(int code) {
-        bits_ |= uint32_t(code) << bitCount_;
+        bits_ |= uint64_t(code) << bitCount_;
         bitCount_ += width_;
-        while (bitCount_ >= 8) {
-            putByte(uint8_t(bits_));
-            bits_ >>= 8;
-            bitCount_ -= 8;
+        if (bitCount_ >= 32) {
+            if (rawLength_ + 8 > raw_.size()) raw_.resize(raw_.size() * 2);
+            uint8_t word[4] = {uint8_t(bits_), uint8_t(bits_ >> 8), uint8_t(bits_ >> 16), uint8_t(bits_ >> 24)};
+            std::memcpy(raw_.data() + rawLength_, word, 4);
+            rawLength_ += 4;
+            bits_ >>= 32;
+            bitCount_ -= 32;
         }
         if (nextCode_ >= widthLimit_ && width_ < 12) {
             widthLimit_ <<= 1;
@@ -197,32 +207,21 @@ private:
         }
     }
 
-    // One pixel of index b.
-    inline __attribute__((always_inline)) void step(uint8_t b) {
-        if (current_ < 0) {
-            current_ = b;
-            runIndex_ = b;
-            runLength_ = 1;
-            return;
-        }
-        uint32_t key = uint32_t(current_) << 8 | b;
-        uint32_t slot = (key * 2654435761u) >> (32 - kTableBits);
-        for (uint32_t entry; (entry = table_[slot]) != 0; slot = (slot + 1) & (kTableSize - 1)) {
-            if (entry >> 12 != key) continue;
-            current_ = int(entry & 4095);
-            runLength_ = runLength_ > 0 && runIndex_ == b ? runLength_ + 1 : 0;
-            return;
-        }
+    static uint32_t slotOf(uint32_t key) { return (key * 2654435761u) >> (32 - kTableBits); }
+
+    // The string read so far extended by b is not in the table (its slot is free): its code
+    // goes out, the extension gets the next code, and the string read starts again at b.
+    void miss(uint32_t key, uint32_t slot, uint8_t b) {
         output(current_);
         if (nextCode_ >= kCodes - 1) {
             output(kClear);
             restart();
         } else {
             table_[slot] = key << 12 | uint32_t(nextCode_);
-            usedSlots_.push_back(uint16_t(slot));
+            usedSlots_[size_t(usedCount_++)] = uint16_t(slot);
             // current_ is b repeated runLength_ times, the longest such code: this one is one longer.
             if (runLength_ > 0 && runIndex_ == b) {
-                if (runs_[b].size() == 1) grownRuns_.push_back(b);
+                if (runs_[b].size() == 1) grownRuns_[size_t(grownCount_++)] = b;
                 runs_[b].push_back(uint16_t(nextCode_));
             }
             ++nextCode_;
@@ -232,11 +231,57 @@ private:
         runLength_ = 1;
     }
 
-    // `count` pixels of index b: while the current string is b repeated, the longest code of
-    // b's repeated is taken at once.
+    // Ends the string read before a long run of b (without looking for a longer string): its
+    // code goes out and the next code is the string extended by b, as a decoder counts it,
+    // whether or not the table has that string already.
+    static constexpr size_t kCutRun = 16;
+    void cut(uint8_t b) {
+        uint32_t key = uint32_t(current_) << 8 | b;
+        uint32_t slot = slotOf(key);
+        for (uint32_t entry; (entry = table_[slot]) != 0; slot = (slot + 1) & (kTableSize - 1)) {
+            if (entry >> 12 != key) continue;
+            output(current_);
+            if (nextCode_ >= kCodes - 1) {
+                output(kClear);
+                restart();
+            } else {
+                ++nextCode_;
+            }
+            current_ = b;
+            runIndex_ = b;
+            runLength_ = 1;
+            return;
+        }
+        miss(key, slot, b);
+    }
+
+    // One pixel of index b, the string read so far not empty.
+    inline __attribute__((always_inline)) void step(uint8_t b) {
+        uint32_t key = uint32_t(current_) << 8 | b;
+        uint32_t slot = slotOf(key);
+        for (uint32_t entry; (entry = table_[slot]) != 0; slot = (slot + 1) & (kTableSize - 1)) {
+            if (entry >> 12 != key) continue;
+            current_ = int(entry & 4095);
+            runLength_ = runLength_ > 0 && runIndex_ == b ? runLength_ + 1 : 0;
+            return;
+        }
+        miss(key, slot, b);
+    }
+
+    // `count` pixels of index b: while the string read is b repeated, the longest code of b
+    // repeated is taken at once; the pixel after it cannot extend it.
     void run(uint8_t b, size_t count) {
+        if (current_ < 0) {
+            current_ = b;
+            runIndex_ = b;
+            runLength_ = 1;
+            --count;
+        } else if (count >= kCutRun && !(runLength_ > 0 && runIndex_ == b)) {
+            cut(b);
+            --count;
+        }
         while (count > 0) {
-            if (runLength_ > 0 && runIndex_ == b && current_ >= 0) {
+            if (runLength_ > 0 && runIndex_ == b) {
                 const std::vector<uint16_t>& codes = runs_[b];
                 size_t longest = codes.size();
                 if (size_t(runLength_) + count <= longest) {
@@ -244,9 +289,14 @@ private:
                     current_ = codes[size_t(runLength_) - 1];
                     return;
                 }
-                count -= longest - size_t(runLength_);
+                count -= longest - size_t(runLength_) + 1;
                 runLength_ = int(longest);
                 current_ = codes[longest - 1];
+                uint32_t key = uint32_t(current_) << 8 | b;
+                uint32_t slot = slotOf(key);
+                while (table_[slot] != 0) slot = (slot + 1) & (kTableSize - 1);
+                miss(key, slot, b);
+                continue;
             }
             step(b);
             --count;
@@ -254,8 +304,7 @@ private:
     }
 
     void flushPending() {
-        if (pendingCount_ == 1) step(pendingIndex_);
-        else if (pendingCount_ > 1) run(pendingIndex_, pendingCount_);
+        if (pendingCount_ > 0) run(pendingIndex_, pendingCount_);
         pendingCount_ = 0;
     }
 
@@ -265,16 +314,18 @@ private:
     // the processor's fastest cache).
     static constexpr int kTableBits = 13, kTableSize = 1 << kTableBits;
     std::array<uint32_t, kTableSize> table_{};
-    std::vector<uint16_t> usedSlots_;  // the entries set since the restart
+    std::array<uint16_t, kCodes> usedSlots_{};  // the entries set since the restart
+    int usedCount_ = 0;
     std::array<std::vector<uint16_t>, 256> runs_;  // runs_[b][k - 1]: the code of b repeated k times
-    std::vector<uint8_t> grownRuns_;               // the indices whose runs_ hold more than b
+    std::array<uint8_t, 256> grownRuns_{};         // the indices whose runs_ hold more than b
+    int grownCount_ = 0;
     int current_ = -1;                        // the code of the string read so far
     int runIndex_ = 0, runLength_ = 0;        // current_ is runIndex_ repeated runLength_ times (0: not)
     int nextCode_ = kFirstFree, width_ = 9, widthLimit_ = 512;
-    uint32_t bits_ = 0;
+    uint64_t bits_ = 0;
     int bitCount_ = 0;
-    uint8_t block_[255];
-    int blockLength_ = 0;
+    std::vector<uint8_t> raw_;                // the codes of the image being coded
+    size_t rawLength_ = 0;
     uint8_t pendingIndex_ = 0;
     size_t pendingCount_ = 0;
 };
@@ -399,6 +450,25 @@ void putFrameHead(GifWriter* w, const Rect& r, int seeThrough) {
         }
 }
 
+// The end (exclusive) of the stretch from x on, before `end`, where the picture is p and, when
+// `shown` is given, what is shown is not p already.
+int sameUntil(const uint16_t* picture, const uint16_t* shown, uint16_t p, int x, int end) {
+#if defined(__SSE2__)
+    const __m128i colour = _mm_set1_epi16(short(p));
+    while (x + 8 <= end) {
+        __m128i same = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + x)), colour);
+        if (shown)
+            same = _mm_andnot_si128(
+                _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + x)), colour), same);
+        uint32_t mask = uint32_t(_mm_movemask_epi8(same));
+        if (mask != 0xFFFFu) return x + __builtin_ctz(~mask) / 2;
+        x += 8;
+    }
+#endif
+    while (x < end && picture[x] == p && !(shown && shown[x] == p)) ++x;
+    return x;
+}
+
 enum class Coded { Done, NeedsIndex255, TooManyColours };
 
 // Codes the rectangle with exact colours: see-through (when `seeThrough`) where the picture
@@ -436,8 +506,7 @@ Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r
                 }
                 if (seeThrough && index == kSeeThrough) return Coded::NeedsIndex255;
                 // A stretch of one colour goes to the coder at once.
-                int end = x + 1;
-                while (end < limit && source[end] == p && !(see && shown[end] == p)) ++end;
+                int end = sameUntil(source, see ? shown : nullptr, p, x + 1, limit);
                 lzw.add(uint8_t(index), size_t(end - x) * scale);
                 x = end;
             }

@@ -152,7 +152,8 @@ TEST(GifWriter, NoiseLongRunsAndOddSizesDecodeExactly) {
     struct Case {
         int w, h, scale, colours;
     };
-    const Case cases[] = {{1, 1, 1, 2}, {17, 3, 1, 5}, {300, 200, 1, 200}, {97, 61, 2, 256}, {640, 48, 1, 3}};
+    const Case cases[] = {{1, 1, 1, 2},   {17, 3, 1, 5},   {300, 200, 1, 200}, {97, 61, 2, 256},
+                          {640, 48, 1, 3}, {1000, 40, 1, 2}};
     for (const Case& c : cases) {
         ScratchDir dir;
         uint32_t seed = 12345;
