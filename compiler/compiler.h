@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/halves.h"
@@ -339,6 +340,10 @@ std::string errorMessage(int32_t code);
 int32_t parseScript(const std::vector<std::string>& lines, ProgramStore& program,
                     std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines,
                     SymbolTable& symbols, std::vector<int32_t>& counts);
+// The same over views of the lines (into a script read as one buffer, say).
+int32_t parseScriptLines(const std::vector<std::string_view>& lines, ProgramStore& program,
+                    std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines,
+                    SymbolTable& symbols, std::vector<int32_t>& counts);
 
 // The listing of a compiled script (the --dump text):
 //   store B S                       blocks and slots per block
@@ -363,3 +368,4 @@ struct ScriptWarning {
 
 // The warnings of a script, by line. Runs on any script, whether it compiles or not.
 std::vector<ScriptWarning> scriptWarnings(const std::vector<std::string>& lines);
+std::vector<ScriptWarning> scriptLineWarnings(const std::vector<std::string_view>& lines);

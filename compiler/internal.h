@@ -241,9 +241,9 @@ private:
 // One call of parseScript: the caller's tables, the look-up indexes that mirror the symbol
 // table, the pass state and the errors found so far.
 struct Compilation {
-    Compilation(const std::vector<std::string>& l, ProgramStore& p, SymbolTable& s, std::vector<int32_t>& n)
+    Compilation(const std::vector<std::string_view>& l, ProgramStore& p, SymbolTable& s, std::vector<int32_t>& n)
         : lines(l), program(p), symbols(s), counts(n) {}
-    const std::vector<std::string>& lines;
+    const std::vector<std::string_view>& lines;
     ProgramStore& program;
     SymbolTable& symbols;
     std::vector<int32_t>& counts;

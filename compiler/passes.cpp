@@ -25,7 +25,7 @@ struct Survey {
 };
 
 // Looks at token 0 of every line: procedure headers, REPEATs and the END of the main program.
-static Survey survey(const std::vector<std::string>& lines) {
+static Survey survey(const std::vector<std::string_view>& lines) {
     Survey s;
     int64_t latestHeader = 0;
     for (size_t j = 0; j < lines.size(); ++j) {
@@ -130,7 +130,7 @@ static int32_t firstPass(Compilation& c) {
     // Room for every token the lines can hold (one byte and a separator each, at most 20 a
     // line): reserved, not touched, so the list never moves as it grows.
     size_t tokenBound = 0;
-    for (const std::string& line : c.lines) tokenBound += std::min<size_t>((line.size() + 1) / 2, kMaxTokens);
+    for (std::string_view line : c.lines) tokenBound += std::min<size_t>((line.size() + 1) / 2, kMaxTokens);
     c.recognisedTokens.reserve(tokenBound);
     for (size_t j = 0; j < c.lines.size(); ++j) {
         c.lineIndex = j;
@@ -160,7 +160,7 @@ static int32_t firstPass(Compilation& c) {
 
 // ---- Second pass ------------------------------------------------------------------------------
 
-static bool isConstructionHeader(const std::string& line) {
+static bool isConstructionHeader(std::string_view line) {
     static constexpr char kPrefix[] = "CONSTRUCTION ";
     if (line.size() < 13) return false;
     for (size_t i = 0; i < 13; ++i) {
@@ -175,7 +175,7 @@ static bool isConstructionHeader(const std::string& line) {
 static void compileConstructionHeaders(Compilation& c) {
     int32_t keyword = 0;
     for (size_t j = 0; j < c.lines.size(); ++j) {
-        const std::string& line = c.lines[j];
+        std::string_view line = c.lines[j];
         if (!isConstructionHeader(line)) continue;
         c.lineIndex = j;
         c.block = 0;
@@ -237,6 +237,13 @@ static int32_t secondPass(Compilation& c) {
 int32_t parseScript(const std::vector<std::string>& lines, ProgramStore& program,
                     std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines,
                     SymbolTable& symbols, std::vector<int32_t>& counts) {
+    return parseScriptLines(std::vector<std::string_view>(lines.begin(), lines.end()), program,
+                            errorCodes, errorLines, symbols, counts);
+}
+
+int32_t parseScriptLines(const std::vector<std::string_view>& lines, ProgramStore& program,
+                         std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines,
+                         SymbolTable& symbols, std::vector<int32_t>& counts) {
     plxc::Compilation c{lines, program, symbols, counts};
     int32_t result = 0;
     if (plxc::firstPass(c) > 0) result = -1;

@@ -179,7 +179,7 @@ struct Procedure {
 
 class WarningPass {
 public:
-    explicit WarningPass(const std::vector<std::string>& lines) : lines_(lines) {}
+    explicit WarningPass(const std::vector<std::string_view>& lines) : lines_(lines) {}
 
     std::vector<ScriptWarning> run() {
         for (size_t j = 0; j < lines_.size(); ++j) {
@@ -459,7 +459,7 @@ private:
         }
     }
 
-    const std::vector<std::string>& lines_;
+    const std::vector<std::string_view>& lines_;
     int32_t line_ = 0;
     std::vector<ScriptWarning> warnings_;
     size_t dropped_ = 0;
@@ -482,5 +482,9 @@ private:
 }  // namespace plxc
 
 std::vector<ScriptWarning> scriptWarnings(const std::vector<std::string>& lines) {
+    return scriptLineWarnings(std::vector<std::string_view>(lines.begin(), lines.end()));
+}
+
+std::vector<ScriptWarning> scriptLineWarnings(const std::vector<std::string_view>& lines) {
     return plxc::WarningPass(lines).run();
 }

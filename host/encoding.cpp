@@ -88,3 +88,24 @@ void scriptLinesToWindows1252(std::vector<std::string>& lines) {
     for (std::string& line : lines)
         if (!isAscii(line)) line = utf8ToWindows1252(line);
 }
+
+void scriptTextToWindows1252(ScriptText& script) {
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    std::vector<std::string_view>& lines = script.lines;
+    bool ascii = true;
+    for (std::string_view line : lines) {
+        if (isAscii(line)) continue;
+        ascii = false;
+        if (!isValidUtf8(line)) return;  // not UTF-8: Windows-1252 as it stands
+    }
+    if (ascii) return;
+    if (lines.front().substr(0, 3) == kByteOrderMark) lines.front().remove_prefix(3);
+    for (std::string_view& line : lines) {
+        if (isAscii(line)) continue;
+        // A character becomes one byte and takes at least one: the text fits where it was.
+        std::string converted = utf8ToWindows1252(line);
+        char* at = script.bytes.data() + (line.data() - script.bytes.data());
+        std::memcpy(at, converted.data(), converted.size());
+        line = std::string_view(at, converted.size());
+    }
+}

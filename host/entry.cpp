@@ -29,7 +29,7 @@ constexpr int kCompileFailedStatus = 1;
 int checkScriptFile(const HostOptions& options, const std::string& path, Console& console) {
     std::vector<int32_t> codes(1), lines(1);
     WarningReport warnings;
-    int32_t result = runScriptFile(path, codes, lines, console, checkScript, false, &warnings);
+    int32_t result = runScriptFile(path, codes, lines, console, checkScriptLines, false, &warnings);
     if (result == kNotAScript) return kUsageStatus;
     if (result != 0 || (options.werror && warnings.count > 0)) return kCompileFailedStatus;
     return 0;

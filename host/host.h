@@ -96,6 +96,14 @@ std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge
 FileRead readScript(const std::string& path, std::vector<std::string>& lines,
                     ScriptLimits limits = {});
 
+// A script read as one buffer: its bytes and a view of each line into them (without the line's
+// "\n" or "\r\n"), read as readScript reads it.
+struct ScriptText {
+    std::string bytes;
+    std::vector<std::string_view> lines;
+};
+FileRead readScriptText(const std::string& path, ScriptText& script, ScriptLimits limits = {});
+
 // The result of runScriptFile for a path that names no regular file: nothing is run, nothing
 // is written beside it.
 constexpr int32_t kNotAScript = -3;
@@ -107,12 +115,18 @@ constexpr int32_t kNotAScript = -3;
 bool isValidUtf8(std::string_view text);
 std::string utf8ToWindows1252(std::string_view text);
 void scriptLinesToWindows1252(std::vector<std::string>& lines);
+void scriptTextToWindows1252(ScriptText& script);  // the same, each line changed in place
 
 // Compiles (and runs) script lines, filling the error lists on a failed compilation: the run
 // driver, or the compiler alone for --check.
 using ScriptRunner = std::function<int32_t(const std::vector<std::string>& lines,
                                            std::vector<int32_t>& errorCodes,
                                            std::vector<int32_t>& errorLines)>;
+
+// The same over views of the lines, for a runner that needs no copy of them (--check).
+using ScriptLinesRunner = std::function<int32_t(const std::vector<std::string_view>& lines,
+                                                std::vector<int32_t>& errorCodes,
+                                                std::vector<int32_t>& errorLines)>;
 
 // The script's warnings, wanted before the run (--warnings) or after the errors (--check,
 // --dump); `count` receives how many there were.
@@ -129,6 +143,10 @@ struct WarningReport {
 int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
                       std::vector<int32_t>& errorLines, Console& console,
                       const ScriptRunner& runner, bool waitAfterError = true,
+                      WarningReport* warnings = nullptr);
+int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
+                      std::vector<int32_t>& errorLines, Console& console,
+                      const ScriptLinesRunner& runner, bool waitAfterError = true,
                       WarningReport* warnings = nullptr);
 
 // The lines of the error report of a result of -1 or -2: the summary, then for each error its

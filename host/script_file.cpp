@@ -177,6 +177,42 @@ FileRead readScript(const std::string& path, std::vector<std::string>& lines,
     return FileRead::Ok;
 }
 
+FileRead readScriptText(const std::string& path, ScriptText& script, ScriptLimits limits) {
+    script.lines.clear();
+    script.bytes.clear();
+    std::string& text = script.bytes;
+    FileRead read = readRegularFile(path, limits.bytes, text);
+    if (read == FileRead::CannotOpen) {  // reads as an empty script
+        text.clear();
+        return FileRead::Ok;
+    }
+    if (read != FileRead::Ok) {
+        text.clear();
+        return read;
+    }
+    size_t skip = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // an editor's signature
+    const char* begin = text.data() + skip;
+    const char* end = text.data() + text.size();
+    size_t count = 0;
+    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) != nullptr; ++p)
+        ++count;
+    if (begin != end && end[-1] != '\n') ++count;
+    if (count > limits.lines) {
+        text.clear();
+        return FileRead::TooLarge;
+    }
+    script.lines.reserve(count);
+    for (const char* start = begin; start < end;) {
+        auto* newline = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
+        const char* stop = newline != nullptr ? newline : end;
+        size_t len = size_t(stop - start);
+        if (len > 0 && stop[-1] == '\r') --len;
+        script.lines.emplace_back(start, len);
+        start = stop + 1;
+    }
+    return FileRead::Ok;
+}
+
 std::vector<std::string> readScriptLines(const std::string& path, bool* tooLarge,
                                          ScriptLimits limits) {
     std::vector<std::string> lines;
@@ -221,12 +257,16 @@ static void printWarnings(const std::string& scriptPath, const std::vector<Scrip
         console.out << scriptPath << ':' << w.line << ": warning: " << w.text << '\n';
 }
 
-int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
-                      std::vector<int32_t>& errorLines, Console& console,
-                      const ScriptRunner& runner, bool waitAfterError,
-                      WarningReport* warnings) {
-    std::vector<std::string> lines;
-    FileRead read = readScript(path, lines);
+namespace {
+
+// The body of both runScriptFile forms: `run` compiles (and runs) the script's lines, and may
+// release them.
+template <typename Run>
+int32_t runScriptText(const std::string& path, std::vector<int32_t>& errorCodes,
+                      std::vector<int32_t>& errorLines, Console& console, const Run& run,
+                      bool waitAfterError, WarningReport* warnings) {
+    ScriptText script;
+    FileRead read = readScriptText(path, script);
     if (read == FileRead::NotRegular) {
         std::string kind = nonRegularKind(path);
         console.err << "plexida: " << path << " is " << (kind.empty() ? "not a regular file" : kind)
@@ -239,15 +279,15 @@ int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
                     << " lines) and is read as an empty script" << '\n';
     }
     std::vector<ScriptWarning> found;  // on the bytes as written: a stray mark or space shows
-    if (warnings != nullptr) found = scriptWarnings(lines);
-    scriptLinesToWindows1252(lines);
+    if (warnings != nullptr) found = scriptLineWarnings(script.lines);
+    scriptTextToWindows1252(script);
     displaySetTitle(path + kTitleSuffix);
     if (warnings != nullptr) {
         warnings->count = found.size();
         if (warnings->beforeRun) printWarnings(path, found, console);
         console.out.flush();
     }
-    int32_t result = runner(lines, errorCodes, errorLines);
+    int32_t result = run(script);
     unlink(reportPath(path).c_str());  // no such file is fine; a directory is never removed
     bool warnAfter = warnings != nullptr && !warnings->beforeRun;
     if (isCleanResult(result)) {
@@ -269,6 +309,28 @@ int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
     }
     console.out.flush();
     return result;
+}
+
+}  // namespace
+
+int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
+                      std::vector<int32_t>& errorLines, Console& console,
+                      const ScriptRunner& runner, bool waitAfterError,
+                      WarningReport* warnings) {
+    auto run = [&](ScriptText& script) {
+        std::vector<std::string> lines(script.lines.begin(), script.lines.end());
+        script = ScriptText{};  // the run keeps only its own copy
+        return runner(lines, errorCodes, errorLines);
+    };
+    return runScriptText(path, errorCodes, errorLines, console, run, waitAfterError, warnings);
+}
+
+int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
+                      std::vector<int32_t>& errorLines, Console& console,
+                      const ScriptLinesRunner& runner, bool waitAfterError,
+                      WarningReport* warnings) {
+    auto run = [&](ScriptText& script) { return runner(script.lines, errorCodes, errorLines); };
+    return runScriptText(path, errorCodes, errorLines, console, run, waitAfterError, warnings);
 }
 
 // ---- The exported routine --------------------------------------------------------------------

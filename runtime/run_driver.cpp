@@ -34,12 +34,18 @@ size_t countOf(const std::vector<int32_t>& counts, int type) {
 
 int32_t compileScript(const std::vector<std::string>& lines, RunContext& context,
                       std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines) {
+    return compileScriptLines(std::vector<std::string_view>(lines.begin(), lines.end()), context,
+                              errorCodes, errorLines);
+}
+
+int32_t compileScriptLines(const std::vector<std::string_view>& lines, RunContext& context,
+                           std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines) {
     context = RunContext{};
     context.program.reshape(kInitialBlocks, kInitialSlots);
     for (std::vector<std::string>& row : context.symbols.rows) row.resize(1);
     PLX_INIT();  // every run starts from the default settings, whatever an earlier run changed
-    return parseScript(lines, context.program, errorCodes, errorLines, context.symbols,
-                       context.counts);
+    return parseScriptLines(lines, context.program, errorCodes, errorLines, context.symbols,
+                            context.counts);
 }
 
 void createObjectStores(RunContext& context) {
@@ -57,6 +63,12 @@ int32_t checkScript(const std::vector<std::string>& lines, std::vector<int32_t>&
                     std::vector<int32_t>& errorLines) {
     RunContext context;
     return compileScript(lines, context, errorCodes, errorLines);
+}
+
+int32_t checkScriptLines(const std::vector<std::string_view>& lines, std::vector<int32_t>& errorCodes,
+                         std::vector<int32_t>& errorLines) {
+    RunContext context;
+    return compileScriptLines(lines, context, errorCodes, errorLines);
 }
 
 static int32_t runCompiled(const std::vector<std::string>& lines, std::vector<int32_t>& errorCodes,
