@@ -16,13 +16,16 @@
 // changed; there rows are compared whole (memcmp) until the first and the last changed row are
 // found, the rows between only outside the columns known to change, 16 pixels at a time;
 // unchanged stretches reach the coder as runs of the see-through index, one colour's stretches
-// (found 8 pixels at a time) as runs of its index. The coder takes a run in O(sqrt(length))
+// (found 8 pixels at a time, running on over unchanged pixels of that colour) as runs of its
+// index. The coder takes a run in O(sqrt(length))
 // steps (the codes of b, bb, bbb, ... are kept per index) and single pixels through a small
 // open-addressed table of codes that stays in the processor's cache, cleared entry by entry.
 // Before a run of 16 pixels or more it ends the string read so far instead of following it
 // into the run pixel by pixel (LZW lets a coder end a string early; the decoder's table stays
 // in step because the coder counts the code a decoder adds even when the string is known):
 // fewer steps, and on lesson pictures a slightly smaller file.
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -76,29 +79,48 @@ const FixedPalette& fixedPalette() {
     return palette;
 }
 
-// Pixels not cleared when made: every one is written before it is read.
+// Pixels not cleared when made: every one is written before it is read. The memory is mapped
+// with its pages present (MAP_POPULATE): a screenful taken page by page as it is first written
+// costs some 150 page faults, which on a virtual machine cost more than the pages themselves.
 template <typename T>
 class Pixels {
 public:
-    T* data() { return data_.get(); }
-    const T* data() const { return data_.get(); }
+    Pixels() = default;
+    Pixels(const Pixels&) = delete;
+    Pixels& operator=(const Pixels&) = delete;
+    ~Pixels() { release(); }
+    T* data() { return data_; }
+    const T* data() const { return data_; }
     size_t size() const { return size_; }
     T& operator[](size_t i) { return data_[i]; }
     // Room for n pixels; what was there is kept only when no new room was needed.
     void reserve(size_t n) {
         if (n > capacity_) {
-            data_.reset(new T[n]);
+            release();
+            data_ = static_cast<T*>(allocate(n * sizeof(T)));
+            if (data_ == nullptr) throw std::bad_alloc();
             capacity_ = n;
         }
         size_ = n;
     }
     void release() {
-        data_.reset();
+        if (data_ != nullptr) free(data_, capacity_ * sizeof(T));
+        data_ = nullptr;
         size_ = capacity_ = 0;
     }
 
 private:
-    std::unique_ptr<T[]> data_;
+#if defined(MAP_POPULATE)
+    static void* allocate(size_t bytes) {
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        return p == MAP_FAILED ? nullptr : p;
+    }
+    static void free(void* p, size_t bytes) { munmap(p, bytes); }
+#else
+    static void* allocate(size_t bytes) { return std::malloc(bytes); }
+    static void free(void* p, size_t) { std::free(p); }
+#endif
+    T* data_ = nullptr;
     size_t size_ = 0, capacity_ = 0;
 };
 
@@ -338,7 +360,9 @@ struct GifWriter {
     Pixels<uint16_t> shown565;            // what a decoder shows, while colours are exact
     Pixels<uint32_t> shown;               // what a decoder shows (0x00RRGGBB), once fixed
     bool anyShown = false;
-    std::vector<int16_t> indexOf565;      // global index of each 5-6-5 colour, -1 none yet
+    // 1 + the global index of each 5-6-5 colour, 0 none yet (zeroed memory from calloc, whose
+    // pages the system provides as they are first touched: a lesson's few colours touch few).
+    std::unique_ptr<uint16_t[], decltype(&std::free)> indexOf565{nullptr, &std::free};
     std::array<uint32_t, 256> colours{};  // the global table, 0x00RRGGBB
     int colourCount = 0;
     bool fixed = false;                   // past 256 colours: the fixed palette from now on
@@ -450,30 +474,27 @@ void putFrameHead(GifWriter* w, const Rect& r, int seeThrough) {
         }
 }
 
-// The end (exclusive) of the stretch from x on, before `end`, where the picture is p and, when
-// `shown` is given, what is shown is not p already.
-int sameUntil(const uint16_t* picture, const uint16_t* shown, uint16_t p, int x, int end) {
+// The end (exclusive) of the stretch from x on, before `end`, where the picture is p.
+int sameUntil(const uint16_t* picture, uint16_t p, int x, int end) {
 #if defined(__SSE2__)
     const __m128i colour = _mm_set1_epi16(short(p));
     while (x + 8 <= end) {
         __m128i same = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + x)), colour);
-        if (shown)
-            same = _mm_andnot_si128(
-                _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(shown + x)), colour), same);
         uint32_t mask = uint32_t(_mm_movemask_epi8(same));
         if (mask != 0xFFFFu) return x + __builtin_ctz(~mask) / 2;
         x += 8;
     }
 #endif
-    while (x < end && picture[x] == p && !(shown && shown[x] == p)) ++x;
+    while (x < end && picture[x] == p) ++x;
     return x;
 }
 
 enum class Coded { Done, NeedsIndex255, TooManyColours };
 
 // Codes the rectangle with exact colours: see-through (when `seeThrough`) where the picture
-// already shows, the colour's global index elsewhere (new colours get the next indices).
-// Inside `opaque` every pixel is given its colour.
+// already shows, the colour's global index elsewhere (new colours get the next indices). A
+// stretch of one colour that begins at a change runs on over pixels already showing that colour
+// (one run for the coder instead of three). Inside `opaque` every pixel is given its colour.
 Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r, bool seeThrough,
                 const Rect& opaque) {
     LzwCoder& lzw = w->lzw;
@@ -496,17 +517,17 @@ Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r
                     continue;
                 }
                 uint16_t p = source[x];
-                int index = w->indexOf565[p];
+                int index = int(w->indexOf565[p]) - 1;
                 if (index < 0) {
                     // Two 5-6-5 values never widen to the same colour: each gets its own entry.
                     if (w->colourCount == 256) return Coded::TooManyColours;
                     index = w->colourCount++;
                     w->colours[size_t(index)] = expand565(p);
-                    w->indexOf565[p] = int16_t(index);
+                    w->indexOf565[p] = uint16_t(index + 1);
                 }
                 if (seeThrough && index == kSeeThrough) return Coded::NeedsIndex255;
                 // A stretch of one colour goes to the coder at once.
-                int end = sameUntil(source, see ? shown : nullptr, p, x + 1, limit);
+                int end = sameUntil(source, p, x + 1, limit);
                 lzw.add(uint8_t(index), size_t(end - x) * scale);
                 x = end;
             }
@@ -603,7 +624,7 @@ void putRect(GifWriter* w, const uint16_t* picture, int stride, Rect r, const Re
 // is free, else in the colour it already shows (exact colours then, all in the global table).
 void putStill(GifWriter* w) {
     int index = kSeeThrough;
-    if (!w->fixed && w->colourCount == 256) index = w->indexOf565[w->shown565[0]];
+    if (!w->fixed && w->colourCount == 256) index = int(w->indexOf565[w->shown565[0]]) - 1;
     Rect one{0, 0, 0, 0};
     putFrameHead(w, one, index == kSeeThrough ? kSeeThrough : -1);
     w->lzw.begin(&w->bytes);
@@ -646,7 +667,8 @@ GifWriter* gifBegin(OutputFile& out, int width, int height, int scale, std::stri
     w->height = height;
     w->scale = scale;
     w->shown565.reserve(size_t(width) * height);
-    w->indexOf565.assign(65536, -1);
+    w->indexOf565.reset(static_cast<uint16_t*>(std::calloc(65536, sizeof(uint16_t))));
+    if (!w->indexOf565) throw std::bad_alloc();
     std::vector<uint8_t>& b = w->bytes;
     const char signature[] = "GIF89a";
     b.insert(b.end(), signature, signature + 6);
