@@ -12,7 +12,7 @@ launcher=()
 if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache); fi
 emcmake cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 cmake --build "$out" --target plexida_web -j"${JOBS:-2}"
-python3 tools/make-web-page.py web/shell.html "$out/plexida.js" "$out/plexida.html"
+python3 tools/make-web-page.py web/shell.html "$out/plexida.js" "$out/plexida.wasm" "$out/plexida.html"
 size=$(stat -c %s "$out/plexida.html")
 echo "built $out/plexida.html ($size bytes)"
 limit=$((2 * 1024 * 1024))
