@@ -12,7 +12,7 @@ PACKAGES=(
   libcairo2-dev librsvg2-bin poppler-utils
   libx11-dev xvfb xdotool x11-apps
   python3
-  emscripten chromium
+  emscripten chromium firefox-esr
   lintian desktop-file-utils shared-mime-info man-db dpkg-dev
 )
 # Node.js and npm come from Debian unless the machine already has them (a Node.js from another

@@ -1,11 +1,14 @@
 // The web player in headless Chromium (DevTools protocol through puppeteer-core): lessons run
 // to their end with the native program's pixels, the bar's buttons, dragging, the error report,
-// a one-file lesson from file://, and bad input. Run by tools/test-web.sh, which gives:
+// a one-file lesson from file://, and bad input; and the one-file lesson in headless Firefox
+// (WebDriver BiDi). Run by tools/test-web.sh, which gives:
 //   PLX_NATIVE  the native plexida program     PLX_PAGE   the built plexida.html
 //   PLX_ROOT    the source tree                PLX_TMP    a scratch folder
+//   PLX_CHROMIUM, PLX_FIREFOX   the browsers (default Debian's chromium and firefox-esr)
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import { PNG } from 'pngjs';
 import puppeteer from 'puppeteer-core';
@@ -18,7 +21,7 @@ const kFast = 20;  // lessons run 20 times faster than the wall clock where paci
 
 const browser = await puppeteer.launch({
   executablePath: process.env.PLX_CHROMIUM || '/usr/bin/chromium',
-  headless: 'new',
+  headless: true,
   protocolTimeout: 600000,
   args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
          '--disable-background-networking', '--disable-component-update', '--disable-sync',
@@ -120,6 +123,41 @@ function nativeSnapshot(lesson, events, name) {
   fs.writeFileSync(input, events);
   execFileSync(native, ['--headless', '--input', input, '--snapshot', png, lesson], { stdio: 'pipe' });
   return decodePng(fs.readFileSync(png));
+}
+
+// A one-file lesson of an example, made by the native program.
+function oneFileLesson(example, out) {
+  execFileSync(native, ['--html', out, path.join(examples, example + '.plx')],
+               { env: { ...process.env, PLEXIDA_PLAYER: pagePath }, stdio: 'pipe' });
+}
+
+// Watches what a page asks of the network: `requests` as the browser reports them.
+function watchRequests(page) {
+  const requests = [];
+  page.on('request', (r) => requests.push(r.url()));
+  return requests;
+}
+
+// Nothing but the page's own file went out, neither as the browser saw it nor as the page's
+// resource timing lists it; then a request made on purpose (an image from a local server) is
+// seen, so the watch itself works in this browser.
+async function assertNothingFetched(page, requests) {
+  const foreign = requests.filter((u) => !/^(file|data|blob):/.test(u));
+  assert.deepEqual(foreign, [], 'nothing fetched from anywhere');
+  assert.deepEqual(await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name)), [],
+                   'no resource loaded');
+  const hits = [];
+  const server = http.createServer((q, s) => { hits.push(q.url); s.end(); });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  try {
+    const url = `http://127.0.0.1:${server.address().port}/probe.png`;
+    await page.evaluate((u) => { new Image().src = u; }, url);
+    for (let i = 0; i < 100 && !(hits.length && requests.includes(url)); ++i) await sleep(50);
+    assert.deepEqual(hits, ['/probe.png'], 'the probe reached the server');
+    assert.ok(requests.includes(url), 'the request watch sees what the page fetches');
+  } finally {
+    server.close();
+  }
 }
 
 // Page coordinates of a framebuffer pixel's centre.
@@ -245,20 +283,41 @@ await test('a script with errors shows its report', async () => {
 
 await test('a one-file lesson opens from file:// with nothing fetched', async () => {
   const out = path.join(tmp, 'one file lesson.html');
-  execFileSync(native, ['--html', out, path.join(examples, 'parallels.plx')],
-               { env: { ...process.env, PLEXIDA_PLAYER: pagePath }, stdio: 'pipe' });
+  oneFileLesson('parallels', out);
   const page = await browser.newPage();
-  const requests = [];
-  page.on('request', (r) => requests.push(r.url()));
+  const requests = watchRequests(page);
   await page.goto('file://' + encodeURI(out) + '?speed=' + kFast);
   await page.waitForFunction(() => window.plexida && plexida.state === 'running', { timeout: 60000 });
   const firstFrame = await page.evaluate(() => plexida.firstFrameMs);
   console.log(`     open -> first frame: ${firstFrame.toFixed(0)} ms`);
   await resumeUntilEnded(page);
   assert.equal(differences(await screenshot(page), nativePictures.parallels), 0);
-  const foreign = requests.filter((u) => !u.startsWith('file://') && !u.startsWith('data:'));
-  assert.deepEqual(foreign, [], 'nothing fetched from anywhere');
+  await assertNothingFetched(page, requests);
   await page.close();
+});
+
+await test('Firefox: a one-file lesson from file:// ends with the native pixels, nothing fetched', async () => {
+  const out = path.join(tmp, 'lesson for firefox.html');
+  oneFileLesson('parallels', out);
+  const expected = nativePictures.parallels ||
+                   nativeSnapshot(path.join(examples, 'parallels.plx'), kResumes, 'parallels');
+  const firefox = await puppeteer.launch({
+    browser: 'firefox', executablePath: process.env.PLX_FIREFOX || '/usr/bin/firefox-esr',
+    headless: true, protocolTimeout: 600000, userDataDir: path.join(tmp, 'firefox-profile'),
+  });
+  try {
+    const page = await firefox.newPage();
+    const requests = watchRequests(page);
+    page.on('pageerror', (e) => console.log('  page error:', e.message));
+    await page.goto('file://' + encodeURI(out) + '?speed=' + kFast);
+    await page.waitForFunction(() => window.plexida && plexida.state === 'running', { timeout: 60000 });
+    await resumeUntilEnded(page);
+    assert.equal(await page.evaluate(() => plexida.report), '');
+    assert.equal(differences(await screenshot(page), expected), 0, 'pixels differ');
+    await assertNothingFetched(page, requests);
+  } finally {
+    await firefox.close();
+  }
 });
 
 await test('bad input: a failing URL, a binary or huge file, an endless script', async () => {
