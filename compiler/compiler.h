@@ -13,8 +13,13 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/halves.h"
@@ -70,16 +75,57 @@ enum ProcedureKind : int32_t {
     kKindAnimation = 3,
 };
 
+// Entries that start as 0 without being written: a large table takes fresh pages from the
+// system, zero already, and pays only for the pages it comes to use. Copies like a vector.
+class ZeroedCells {
+public:
+    ZeroedCells() = default;
+    explicit ZeroedCells(size_t count) : data_(allocate(count)), size_(count) {}
+    ZeroedCells(const ZeroedCells& o) : data_(allocate(o.size_)), size_(o.size_) {
+        if (size_ > 0) std::memcpy(data_.get(), o.data_.get(), size_ * sizeof(int32_t));
+    }
+    ZeroedCells(ZeroedCells&& o) noexcept : data_(std::move(o.data_)), size_(std::exchange(o.size_, 0)) {}
+    ZeroedCells& operator=(const ZeroedCells& o) {
+        if (this != &o) *this = ZeroedCells(o);
+        return *this;
+    }
+    ZeroedCells& operator=(ZeroedCells&& o) noexcept {
+        data_ = std::move(o.data_);
+        size_ = std::exchange(o.size_, 0);
+        return *this;
+    }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    int32_t* data() { return data_.get(); }
+    const int32_t* data() const { return data_.get(); }
+    int32_t& operator[](size_t i) { return data_[i]; }
+    const int32_t& operator[](size_t i) const { return data_[i]; }
+
+private:
+    struct Free {
+        void operator()(int32_t* p) const { std::free(p); }
+    };
+    static int32_t* allocate(size_t count) {
+        if (count == 0) return nullptr;
+        void* p = std::calloc(count, sizeof(int32_t));
+        if (p == nullptr) throw std::bad_alloc();
+        return static_cast<int32_t*>(p);
+    }
+    std::unique_ptr<int32_t[], Free> data_;
+    size_t size_ = 0;
+};
+
 struct ProgramStore {
     int32_t blocks = 0;           // block axis: 0 to blocks - 1
     int32_t slots = 0;            // slot axis: 0 to slots - 1, the same for every block
-    std::vector<int32_t> cells;   // blocks * slots * kFields entries
+    ZeroedCells cells;            // blocks * slots * kFields entries
 
     // Recreates the store with the given shape, every entry 0.
     void reshape(int32_t blockCount, int32_t slotCount) {
         blocks = blockCount;
         slots = slotCount;
-        cells.assign(static_cast<size_t>(blockCount) * static_cast<size_t>(slotCount) * kFields, 0);
+        cells = ZeroedCells();  // the old table goes before the new one is taken
+        cells = ZeroedCells(static_cast<size_t>(blockCount) * static_cast<size_t>(slotCount) * kFields);
     }
     bool contains(int32_t block, int32_t slot) const {
         return block >= 0 && block < blocks && slot >= 0 && slot < slots;

@@ -60,8 +60,15 @@ inline bool nextToken(std::string_view line, size_t& pos, std::string_view& toke
 }
 
 // Keyword code of a token: -1 if its first byte is below "A", else the code of the token
-// upper-cased (I-forms carry 0x4000), or 0 for no keyword.
-int32_t keywordCode(std::string_view token);
+// upper-cased (I-forms carry 0x4000), or 0 for no keyword. Numbers, texts and short names are
+// told here, the rest by keywordLookup.
+int32_t keywordLookup(std::string_view token);
+constexpr size_t kShortestKeyword = 3, kLongestKeyword = 15;
+inline int32_t keywordCode(std::string_view token) {
+    if (token.empty() || static_cast<unsigned char>(token[0]) < 'A') return -1;
+    if (token.size() > kLongestKeyword || token.size() < kShortestKeyword) return 0;
+    return keywordLookup(token);
+}
 
 // Statement keyword codes: what kKeywords gives for a keyword, what the statement table is keyed
 // by. Most equal the opcode the statement builds; several spellings share one code, and where

@@ -126,9 +126,9 @@ constexpr size_t longestKeyword() {
     for (const Keyword& k : kKeywords) n = std::max(n, k.text.size());
     return n;
 }
-constexpr size_t kLongestKeyword = longestKeyword();
+static_assert(longestKeyword() == kLongestKeyword);
 static_assert(std::all_of(std::begin(kKeywords), std::end(kKeywords), [](const Keyword& k) {
-    return k.text.size() >= 3 && k.text[0] >= 'A' && k.text[0] <= 'Z' && k.text[1] >= 'A' && k.text[1] <= 'Z';
+    return k.text.size() >= kShortestKeyword && k.text[0] >= 'A' && k.text[0] <= 'Z' && k.text[1] >= 'A' && k.text[1] <= 'Z';
 }));
 
 static char upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
@@ -210,10 +210,8 @@ constexpr std::array<uint32_t, 26> keywordOpenings() {
 }
 constexpr std::array<uint32_t, 26> kOpenings = keywordOpenings();
 
-int32_t keywordCode(std::string_view token) {
-    if (token.empty() || static_cast<unsigned char>(token[0]) < 'A') return -1;
+int32_t keywordLookup(std::string_view token) {
     size_t n = token.size();
-    if (n > kLongestKeyword || n < 3) return 0;  // keywords: 3 bytes or more
     const char* p = token.data();
     KeywordKey key;
     if (n > 8) {
