@@ -321,7 +321,17 @@ await test('Firefox: a one-file lesson from file:// ends with the native pixels,
 });
 
 await test('bad input: a failing URL, a binary or huge file, an endless script', async () => {
-  let page = await openPlayer(pageUrl + '?lesson=' + encodeURIComponent('file:///nonexistent/lesson.plx'));
+  // A browser without stream decompression gets a message, not a page that never starts.
+  let page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => { delete window.DecompressionStream; });
+  await page.goto(pageUrl);
+  await page.waitForFunction(() => window.plexida && plexida.state === 'error', { timeout: 60000 });
+  assert.match(await page.evaluate(() => plexida.message), /could not start: this browser is too old/);
+  assert.equal(await page.evaluate(() => plexida.load('POINT A, 1, 1\nEND\n')), 'error', 'a lesson asked for later says so too');
+  assert.match(await page.evaluate(() => plexida.message), /too old/);
+  await page.close();
+
+  page = await openPlayer(pageUrl + '?lesson=' + encodeURIComponent('file:///nonexistent/lesson.plx'));
   await waitState(page, 'error');
   assert.match(await page.evaluate(() => plexida.message), /could not be fetched/);
   await page.close();
