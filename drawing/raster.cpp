@@ -178,6 +178,17 @@ void closeSurface(const Surface& s) {
     if (s.screen && s.image) displayMarkDirty();
 }
 
+// As closeSurface, for an operation that drew only inside columns left..right and rows
+// top..bottom (inclusive, either order): on the screen only that part is marked as changed.
+void closeSurface(const Surface& s, int64_t left, int64_t top, int64_t right, int64_t bottom) {
+    if (!s.screen || !s.image) return;
+    int64_t x0 = std::clamp<int64_t>(std::min(left, right), 0, s.width);
+    int64_t x1 = std::clamp<int64_t>(std::max(left, right) + 1, 0, s.width);
+    int64_t y0 = std::clamp<int64_t>(std::min(top, bottom), 0, s.height);
+    int64_t y1 = std::clamp<int64_t>(std::max(top, bottom) + 1, 0, s.height);
+    displayMarkChanged(ScreenRect{int(x0), int(y0), int(x1 - x0), int(y1 - y0)});
+}
+
 // ==[SECTION] Pixel access =====================================================================
 
 template <typename P>
@@ -329,7 +340,11 @@ void drawLine(uint8_t* target, double x1, double y1, double x2, double y2, uint3
         case LineKind::FilledBox: filledBox(s, px, X1, Y1, X2, Y2, value); break;
         }
     });
-    closeSurface(s);
+    // A segment's pixels lie within one pixel of its ends' pixels.
+    int64_t margin = kind == LineKind::Segment ? 1 : 0;
+    int64_t X1 = pixelIndex(x1), Y1 = pixelIndex(y1), X2 = pixelIndex(x2), Y2 = pixelIndex(y2);
+    closeSurface(s, std::min(X1, X2) - margin, std::min(Y1, Y2) - margin, std::max(X1, X2) + margin,
+                 std::max(Y1, Y2) + margin);
 }
 
 // ==[SECTION] Circles, arcs and discs ===========================================================
@@ -849,5 +864,5 @@ void blit(uint8_t* target, double x, double y, const uint8_t* image, BlitMode mo
             });
         }
     }
-    closeSurface(s);
+    closeSurface(s, left, top, left + w - 1, top + h - 1);
 }

@@ -32,6 +32,11 @@ std::vector<uint8_t> screen;  // header + rows, empty while no window is open
 int screenWidth = 0, screenHeight = 0;
 bool dirty = false;
 ScreenRect changed;   // what changed since the last present (with `dirty`): the recorder looks there
+// Per screen row, the columns that changed since the last present (empty outside `changed`'s
+// rows): a page put on the screen marks in each row only the stretch that differed there.
+std::vector<ScreenRowSpan> changedRows;
+std::vector<ScreenRowSpan> presentedRows;  // changedRows of the present under way (then emptied)
+bool rowsKnown = true;  // false once the whole screen was marked: changedRows then say nothing
 bool quit = false;
 bool interrupted = false;  // the quit state came from the interrupt check, not from the user
 DisplayInterruptCheck interruptCheck = nullptr;
@@ -61,9 +66,8 @@ const uint16_t* screenPixels() { return reinterpret_cast<const uint16_t*>(screen
 
 ScreenRect wholeScreen() { return ScreenRect{0, 0, screenWidth, screenHeight}; }
 
-// Adds a rectangle (already inside the screen) to what changed since the last present.
-void addChanged(const ScreenRect& r) {
-    dirty = true;
+// Widens the rectangle of what changed (not the rows).
+void uniteChanged(const ScreenRect& r) {
     if (r.empty()) return;
     if (changed.empty()) {
         changed = r;
@@ -77,6 +81,32 @@ void addChanged(const ScreenRect& r) {
     changed.height = y2 - changed.y;
 }
 
+// Columns [left, right) of a row (inside the screen) changed.
+void markRow(int y, int left, int right) {
+    ScreenRowSpan& s = changedRows[size_t(y)];
+    if (s.right <= s.left) {
+        s = ScreenRowSpan{left, right};
+        return;
+    }
+    s.left = std::min(s.left, left);
+    s.right = std::max(s.right, right);
+}
+
+// Adds a rectangle (already inside the screen) to what changed, without asking for a present.
+void widenChanged(const ScreenRect& r) {
+    if (r.empty()) return;
+    if (r.width == screenWidth && r.height == screenHeight) rowsKnown = false;
+    if (rowsKnown)
+        for (int y = r.y; y < r.y + r.height; ++y) markRow(y, r.x, r.x + r.width);
+    uniteChanged(r);
+}
+
+// Adds a rectangle (already inside the screen) to what changed since the last present.
+void addChanged(const ScreenRect& r) {
+    dirty = true;
+    widenChanged(r);
+}
+
 void stopActive() {
     if (active) active->stop();
     active = nullptr;
@@ -84,6 +114,9 @@ void stopActive() {
     screenWidth = screenHeight = 0;
     dirty = false;
     changed = {};
+    changedRows.clear();
+    presentedRows.clear();
+    rowsKnown = true;
     quit = false;
     interrupted = false;
     frameCount = 0;
@@ -225,6 +258,8 @@ bool displayOpen(int width, int height) {
     b.setTitle(title);
     if (!icon.empty()) b.setIcon(icon.data(), iconWidth, iconHeight);
     changed = {};
+    changedRows.assign(size_t(height), ScreenRowSpan{});
+    presentedRows.assign(size_t(height), ScreenRowSpan{});
     addChanged(wholeScreen());
     return true;
 }
@@ -265,12 +300,14 @@ bool displayPutImage(const uint8_t* image, int x, int y) {
         int first = equalUntil(from, to, 0, span);
         int last = equalSince(from, to, first, span - 1);
         std::memcpy(to + first, from + first, size_t(last - first + 1) * 2);
+        if (rowsKnown) markRow(row, x1 + first, x1 + last + 1);
         left = std::min(left, x1 + first);
         right = std::max(right, x1 + last);
         if (top < 0) top = row;
         bottom = row;
     }
-    addChanged(top >= 0 ? ScreenRect{left, top, right - left + 1, bottom - top + 1} : ScreenRect{});
+    dirty = true;
+    uniteChanged(top >= 0 ? ScreenRect{left, top, right - left + 1, bottom - top + 1} : ScreenRect{});
     return true;
 }
 
@@ -307,12 +344,20 @@ void displayPresentIfDirty() {
     dirty = false;
     ScreenRect shownChange = changed;
     changed = {};
+    presentedRows.swap(changedRows);  // changedRows: the emptied rows of the present before
+    bool shownRowsKnown = rowsKnown;
+    rowsKnown = true;
     ++frameCount;
     active->present(screenPixels(), screenWidth, screenHeight);
     writeFrame();
     if (keepLastFrame && active == &headlessBackend) lastFrame = screen;
     if (frameHook) frameHook(screen.data(), active->timer(), frameHookUser);
-    if (recorder) recorder->frame(screenPixels(), screenWidth, screenHeight, shownChange, active->timer());
+    if (recorder)
+        recorder->frame(screenPixels(), screenWidth, screenHeight, shownChange,
+                        shownRowsKnown ? presentedRows.data() : nullptr, active->timer());
+    int clearTo = std::min(shownChange.y + shownChange.height, int(presentedRows.size()));
+    if (clearTo > shownChange.y)
+        std::fill(presentedRows.begin() + shownChange.y, presentedRows.begin() + clearTo, ScreenRowSpan{});
 }
 
 void displayPresent() { displayPresentIfDirty(); }
@@ -459,7 +504,7 @@ const std::vector<uint8_t>& displayLastFrame() { return lastFrame; }
 
 void displaySetRecorder(const DisplayRecorder* output) {
     recorder = output;
-    if (!screen.empty()) changed = wholeScreen();  // a new recorder compares everything first
+    if (!screen.empty()) widenChanged(wholeScreen());  // a new recorder compares everything first
 }
 
 void displaySetFrameHook(DisplayFrameHook hook, void* user) {

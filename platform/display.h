@@ -83,6 +83,10 @@ struct ScreenRect {
     int x = 0, y = 0, width = 0, height = 0;
     bool empty() const { return width <= 0 || height <= 0; }
 };
+// The columns [left, right) of one screen row; empty when right <= left.
+struct ScreenRowSpan {
+    int left = 0, right = 0;
+};
 // The screen changed only inside `changed` (clipped to the screen; an empty one still asks for a
 // present). The rectangles marked since the last present are united and handed to the recorder,
 // which then looks for changes only there; whoever writes elsewhere calls displayMarkDirty().
@@ -183,12 +187,13 @@ std::string displayLastError();
 // An output fed with the frames the screen shows (the --record recorder): `frame` sees every
 // presented frame (5-6-5 rows, no header) with the timer value and the rectangle outside which
 // nothing changed since the frame before (the whole screen for the first frame after the recorder
-// was set or the screen was resized); `end` is called once, from
+// was set or the screen was resized) and, for each of the `height` rows, the columns outside
+// which nothing changed in that row (`rows` nullptr when the whole screen was marked); `end` is called once, from
 // displayTakeSnapshot, as the run leaves the screen, and a false return with its message is
 // kept as displayLastError(). nullptr removes it; it survives reconfiguration.
 struct DisplayRecorder {
     void (*frame)(const uint16_t* pixels, int width, int height, const ScreenRect& changed,
-                  double seconds);
+                  const ScreenRowSpan* rows, double seconds);
     bool (*end)(double seconds, std::string& error);
 };
 void displaySetRecorder(const DisplayRecorder* recorder);

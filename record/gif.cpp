@@ -376,6 +376,9 @@ struct GifWriter {
     int framesStored = 0;
     LzwCoder lzw;
     std::string error;
+    // During gifPut: per row, the columns outside which the picture is known to equal the one
+    // before (nullptr: not known).
+    const ScreenRowSpan* rows = nullptr;
 };
 
 namespace {
@@ -410,8 +413,18 @@ Rect changedRect(const GifWriter* w, const uint16_t* picture, int stride, const 
     if (!w->fixed) {
         auto rowOf = [&](int y) { return picture + size_t(y) * stride; };
         auto shownRow = [&](int y) { return w->shown565.data() + size_t(y) * w->width; };
+        // The columns [from, to) of row y that may differ: all of the area's unless the rows say.
+        auto spanOf = [&](int y, int& from, int& to) {
+            from = x0;
+            to = x1;
+            if (w->rows == nullptr) return;
+            from = std::max(x0, w->rows[y].left);
+            to = std::min(x1, w->rows[y].right);
+        };
         auto rowChanged = [&](int y) {
-            return std::memcmp(rowOf(y) + x0, shownRow(y) + x0, size_t(x1 - x0) * 2) != 0;
+            int from, to;
+            spanOf(y, from, to);
+            return from < to && std::memcmp(rowOf(y) + from, shownRow(y) + from, size_t(to - from) * 2) != 0;
         };
         int top = area.top;
         while (top <= area.bottom && !rowChanged(top)) ++top;
@@ -424,13 +437,17 @@ Rect changedRect(const GifWriter* w, const uint16_t* picture, int stride, const 
         for (int y = top; y <= bottom; ++y) {
             const uint16_t* a = rowOf(y);
             const uint16_t* b = shownRow(y);
+            int spanFrom, spanTo;
+            spanOf(y, spanFrom, spanTo);
+            if (spanFrom >= spanTo) continue;
             // r.left is x1 until a change is seen; memcmp passes over equal stretches fastest,
             // the scans then find where a stretch differs.
-            if (r.left > x0 && std::memcmp(a + x0, b + x0, size_t(r.left - x0) * 2) != 0)
-                r.left = equalUntil(a, b, x0, r.left);
-            int from = std::max(r.right + 1, r.left);
-            if (from >= x1 || std::memcmp(a + from, b + from, size_t(x1 - from) * 2) == 0) continue;
-            r.right = equalSince(a, b, from, x1 - 1);
+            int leftTo = std::min(r.left, spanTo);
+            if (spanFrom < leftTo && std::memcmp(a + spanFrom, b + spanFrom, size_t(leftTo - spanFrom) * 2) != 0)
+                r.left = equalUntil(a, b, spanFrom, leftTo);
+            int from = std::max({r.right + 1, r.left, spanFrom});
+            if (from >= spanTo || std::memcmp(a + from, b + from, size_t(spanTo - from) * 2) == 0) continue;
+            r.right = equalSince(a, b, from, spanTo - 1);
         }
         return r;
     }
@@ -503,6 +520,21 @@ Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r
         const uint16_t* source = picture + size_t(y) * stride;
         const uint16_t* shown = w->shown565.data() + size_t(y) * w->width;
         bool opaqueRow = !opaque.empty() && y >= opaque.top && y <= opaque.bottom;
+        // Outside [spanLeft, spanRight) the row is what is shown without looking.
+        int spanLeft = r.left, spanRight = r.right + 1;
+        if (w->rows != nullptr) {
+            spanLeft = std::max(w->rows[y].left, r.left);
+            spanRight = std::min(w->rows[y].right, r.right + 1);
+            if (spanRight <= spanLeft) spanLeft = spanRight = r.left;
+        }
+        // The end of the unchanged stretch from x (unchanged) on, before `limit`.
+        auto unchangedUntil = [&](int x, int limit) {
+            int from = std::max(x + 1, spanLeft);
+            if (from >= limit || from >= spanRight) return limit;
+            int end = std::min(limit, spanRight);
+            int at = equalUntil(source, shown, from, end);
+            return at == end ? limit : at;
+        };
         for (size_t copy = 0; copy < scale; ++copy) {
             for (int x = r.left; x <= r.right;) {
                 // The stretch up to `limit` lies wholly inside or wholly outside `opaque`.
@@ -510,8 +542,8 @@ Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r
                 int limit = inside ? opaque.right + 1 : opaqueRow && x < opaque.left ? opaque.left : r.right + 1;
                 limit = std::min(limit, r.right + 1);
                 bool see = seeThrough && !inside;
-                if (see && source[x] == shown[x]) {
-                    int end = equalUntil(source, shown, x + 1, limit);
+                if (see && (x < spanLeft || x >= spanRight || source[x] == shown[x])) {
+                    int end = unchangedUntil(x, limit);
                     lzw.add(kSeeThrough, size_t(end - x) * scale);
                     x = end;
                     continue;
@@ -688,7 +720,8 @@ GifWriter* gifBegin(OutputFile& out, int width, int height, int scale, std::stri
     return w.release();
 }
 
-bool gifPut(GifWriter* w, const uint16_t* picture, int stride, int64_t slot, const ScreenRect& changed) {
+bool gifPut(GifWriter* w, const uint16_t* picture, int stride, int64_t slot, const ScreenRect& changed,
+            const ScreenRowSpan* rows) {
     if (!w->error.empty()) return false;
     Rect area;  // `changed` within the picture, inclusive
     if (!changed.empty()) {
@@ -704,11 +737,18 @@ bool gifPut(GifWriter* w, const uint16_t* picture, int stride, int64_t slot, con
         opaque = dropHeld(w);
         replaced = true;
     }
+    w->rows = rows;
     Rect r = unite(changedRect(w, picture, stride, area), opaque);
+    w->rows = nullptr;
     if (r.empty() && !replaced) return true;
     if (!releaseHeldFor(w, (slot - w->heldSlot) * (kGifSlotMs / 10))) return false;
-    if (r.empty()) putStill(w);  // the replaced frame's time still begins here
-    else putRect(w, picture, stride, r, opaque);
+    if (r.empty()) {
+        putStill(w);  // the replaced frame's time still begins here
+    } else {
+        w->rows = rows;
+        putRect(w, picture, stride, r, opaque);
+        w->rows = nullptr;
+    }
     w->holding = true;
     w->heldSlot = std::max(slot, w->heldSlot);
     ++w->framesStored;

@@ -50,7 +50,8 @@ GifWriter* gifBegin(OutputFile& out, int width, int height, int scale, std::stri
 // given); slots must not decrease, and a picture for the slot of the one before replaces it.
 // Only `changed` (clipped to the picture) is searched for changes: the caller vouches that every
 // pixel outside it equals the picture given before.
-bool gifPut(GifWriter* gif, const uint16_t* picture, int stride, int64_t slot, const ScreenRect& changed);
+bool gifPut(GifWriter* gif, const uint16_t* picture, int stride, int64_t slot, const ScreenRect& changed,
+            const ScreenRowSpan* rows = nullptr);
 bool gifPut(GifWriter* gif, const uint16_t* picture, int stride, int64_t slot);  // all searched
 bool gifPut(GifWriter* gif, const uint16_t* picture, int64_t slot);  // rows of the width
 // Ends the file at `endSlot`; frees the writer.

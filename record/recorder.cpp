@@ -111,7 +111,8 @@ void showProgress(double seconds, bool last) {
     rec.progressShown = true;
 }
 
-void onFrame(const uint16_t* pixels, int width, int height, const ScreenRect& changed, double seconds) {
+void onFrame(const uint16_t* pixels, int width, int height, const ScreenRect& changed, const ScreenRowSpan* rows,
+             double seconds) {
     if (!rec.running || !rec.error.empty()) return;
     if (!rec.started) {
         rec.started = true;
@@ -126,7 +127,7 @@ void onFrame(const uint16_t* pixels, int width, int height, const ScreenRect& ch
             rec.pending.resize(size_t(rec.width) * rec.height);
             takePicture(pixels, width, height);
         }
-        bool ok = whole ? gifPut(rec.gif, pixels, width, slot, changed)
+        bool ok = whole ? gifPut(rec.gif, pixels, width, slot, changed, rows)
                         : gifPut(rec.gif, rec.pending.data(), rec.width, slot);
         if (!ok) fail(encoderError());
         showProgress(seconds, false);

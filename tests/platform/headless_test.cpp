@@ -349,9 +349,17 @@ TEST(HeadlessScreen, ChangedFramesArePresentedAtTheNextSleepOrRead) {
 // screen for a plain mark, a resize or a recorder newly set; nothing for an image equal to the
 // screen, which is still presented.
 std::vector<ScreenRect> recordedChanges;
+// The rows of the last frame, "left-right" per row with a change ("" none, "?" not known).
+std::vector<std::string> recordedRows;
 
 const DisplayRecorder kChangeRecorder = {
-    [](const uint16_t*, int, int, const ScreenRect& changed, double) { recordedChanges.push_back(changed); },
+    [](const uint16_t*, int, int height, const ScreenRect& changed, const ScreenRowSpan* rows, double) {
+        recordedChanges.push_back(changed);
+        recordedRows.assign(size_t(height), rows ? "" : "?");
+        for (int y = 0; rows && y < height; ++y)
+            if (rows[y].right > rows[y].left)
+                recordedRows[size_t(y)] = std::to_string(rows[y].left) + "-" + std::to_string(rows[y].right);
+    },
     [](double, std::string&) { return true; }};
 
 std::vector<int> sides(const ScreenRect& r) {
@@ -419,6 +427,27 @@ TEST(HeadlessScreen, AnImagePutOnTheScreenMarksOnlyWhatChanged) {
         ASSERT_EQ(recordedChanges.size(), 1u) << step.what;
         EXPECT_EQ(sides(recordedChanges[0]), step.changed) << step.what;
     }
+    // Per row only the stretch that changed there; a plain mark leaves the rows unknown.
+    auto rowsAfter = [](const std::function<void()>& act) {
+        act();
+        displaySleep(20);
+        return recordedRows;
+    };
+    std::vector<std::string> rows = rowsAfter([&] {
+        setPagePixel(9, 0, 0x0001);
+        setPagePixel(7, 3, 0x0001);
+        setPagePixel(9, 3, 0x0001);
+        EXPECT_TRUE(displayPutImage(page.data(), -7, 6));
+        displayMarkChanged(ScreenRect{14, 1, 2, 2});
+    });
+    std::vector<std::string> want(12);
+    want[1] = want[2] = "14-16";
+    want[6] = "2-3";
+    want[9] = "0-3";
+    EXPECT_EQ(rows, want);
+    EXPECT_EQ(rowsAfter([] { displayMarkDirty(); }), std::vector<std::string>(12, "?"));
+    EXPECT_EQ(rowsAfter([] { displayMarkChanged(ScreenRect{}); }), std::vector<std::string>(12));
+
     // The page itself is on the screen where it was put.
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 10; ++x) {
