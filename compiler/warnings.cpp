@@ -15,6 +15,7 @@
 #include <set>
 #include <string_view>
 
+#include "base/text_bytes.h"
 #include "compiler/internal.h"
 
 namespace plxc {
@@ -77,20 +78,6 @@ std::string closest(std::string_view word, const std::vector<std::string>& candi
     return best;
 }
 
-// Whether any byte of the text is above 0x7F (eight bytes at a time).
-bool hasHighByte(std::string_view text) {
-    const char* p = text.data();
-    size_t n = text.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        if (w & 0x8080808080808080ull) return true;
-    }
-    for (; n > 0; ++p, --n)
-        if (static_cast<unsigned char>(*p) >= 0x80) return true;
-    return false;
-}
-
 // Where the first non-breaking space starts: UTF-8 C2 A0, or a Latin-1 A0 byte that does not
 // continue a UTF-8 character (as in "à", C3 A0). npos for none.
 size_t nonBreakingSpace(std::string_view text) {
@@ -104,7 +91,7 @@ size_t nonBreakingSpace(std::string_view text) {
 
 // A non-breaking space or a byte-order mark inside the text.
 bool hasOddSpace(std::string_view text) {
-    if (!hasHighByte(text)) return false;
+    if (isAscii(text)) return false;
     return nonBreakingSpace(text) != std::string_view::npos ||
            text.find("\xEF\xBB\xBF") != std::string_view::npos;
 }
@@ -216,7 +203,7 @@ private:
     // Editors on other systems put in a non-breaking space (U+00A0) or a byte-order mark where
     // a blank was meant; neither separates words, so the words around run into one token.
     void checkBytes(std::string_view line) {
-        if (!hasHighByte(line)) return;
+        if (isAscii(line)) return;
         size_t nbsp = nonBreakingSpace(line);
         if (nbsp != std::string_view::npos)
             warn(line_, "non-breaking space at column " + std::to_string(nbsp + 1) +

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/text_bytes.h"
 #include "host/host.h"
 
 namespace {
@@ -44,20 +45,6 @@ char toWindows1252(char32_t cp) {
     for (size_t k = 0; k < kHighBytes.size(); ++k)
         if (kHighBytes[k] == cp) return char(0x80 + k);
     return '?';
-}
-
-// Eight bytes at a time: a script is mostly plain ASCII.
-bool isAscii(std::string_view text) {
-    const char* p = text.data();
-    size_t n = text.size();
-    for (; n >= 8; p += 8, n -= 8) {
-        uint64_t w;
-        std::memcpy(&w, p, 8);
-        if (w & 0x8080808080808080ull) return false;
-    }
-    for (; n > 0; ++p, --n)
-        if (uint8_t(*p) >= 0x80) return false;
-    return true;
 }
 
 }  // namespace
