@@ -453,7 +453,9 @@ TEST(HeadlessScreen, AnImagePutOnTheScreenMarksOnlyWhatChanged) {
         for (int x = 0; x < 10; ++x) {
             uint16_t want;
             std::memcpy(&want, &page[4 + (size_t(y) * 10 + x) * 2], 2);
-            if (x >= 7 && y < 6) EXPECT_EQ(screenPixel(x - 7, y + 6), want) << x << "," << y;
+            if (x >= 7 && y < 6) {
+                EXPECT_EQ(screenPixel(x - 7, y + 6), want) << x << "," << y;
+            }
         }
     EXPECT_EQ(screenPixel(12, 9), 0xF800);
     EXPECT_EQ(screenPixel(3, 2), 0x001F);
