@@ -134,7 +134,7 @@ void drawControlBar(bool stopped) {
         printText(nullptr, captions[i], font, kCaptionX[i], h - kCaptionDrop, settings.menuTextColour,
                   kMaskColour);
     }
-    displayMarkDirty();
+    // Boxes, segments and captions each marked their own part of the screen as changed.
 }
 
 int32_t barActionOf(const InputEvent& event, int screenHeight) {

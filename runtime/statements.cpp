@@ -103,9 +103,8 @@ Flow textStatement(Run& run, Frame& frame, const int32_t* f) {
         const std::string& text = run.name(kTypeLiteralString, targetOf(f[0]));
         displayAnnounce(text);
         lineWrap(image, text, builtinFont(false, pickFontSize(f[3])), 0, 0, w, h, ink, back);
-        blit(nullptr, x, y, image, BlitMode::Copy);
+        blit(nullptr, x, y, image, BlitMode::Copy);  // marks the text box as changed
         destroyImage(image);
-        displayMarkDirty();
     }
     drawControlBar(frame.stopped);
     return Flow::next();

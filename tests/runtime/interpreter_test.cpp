@@ -177,6 +177,58 @@ TEST(ImageCopy, RestoresItsPictureAlsoOntoAReplacedPage) {
     destroyImage(larger);
 }
 
+// ---- What the screen marks as changed ------------------------------------------------------------
+
+// Every frame's changes lie inside the rectangle and the row's columns handed to the recorder,
+// and text and the control bar mark only their own boxes: after the window opened, no frame
+// leaves the recorder to search the whole screen.
+struct MarkCheck {
+    std::vector<uint16_t> before;  // the frame before, empty at first
+    int frames = 0, wholeScreen = 0;
+    std::vector<std::string> faults;
+};
+MarkCheck markCheck;
+
+const DisplayRecorder kMarkChecker = {
+    [](const uint16_t* pixels, int width, int height, const ScreenRect& changed, const ScreenRowSpan* rows,
+       double seconds) {
+        MarkCheck& m = markCheck;
+        ++m.frames;
+        if (rows == nullptr || (changed.width == width && changed.height == height)) ++m.wholeScreen;
+        if (m.before.size() == size_t(width) * height) {
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    size_t i = size_t(y) * width + x;
+                    if (pixels[i] == m.before[i]) continue;
+                    bool inRect = x >= changed.x && x < changed.x + changed.width && y >= changed.y &&
+                                  y < changed.y + changed.height;
+                    bool inRow = rows == nullptr || (x >= rows[y].left && x < rows[y].right);
+                    if ((!inRect || !inRow) && m.faults.size() < 5)
+                        m.faults.push_back("at " + std::to_string(seconds) + " s: " + std::to_string(x) +
+                                           "," + std::to_string(y) + " changed unmarked");
+                }
+        }
+        m.before.assign(pixels, pixels + size_t(width) * height);
+    },
+    [](double, std::string&) { return true; }};
+
+TEST(ScreenMarks, TextAndTheControlBarMarkTheirOwnBoxes) {
+    displayResetHeadless();
+    markCheck = MarkCheck{};
+    displaySetRecorder(&kMarkChecker);
+    RunContext context = compiled({"WINDOW 200, 150", "CLS &HC0C0FF", "TEXTWINDOW 210, 10, 90, 60",
+                                   "TEXT \"A segment and its midpoint\"", "WAIT 100",
+                                   "POINT A, 20, 30", "WAIT 100", "TEXT \"Yellow on blue\", &HFFFF00, &H0000FF",
+                                   "WAIT 100", "TEXT \"Wrapped into the box, line after line of it\"",
+                                   "WAIT 100", "END"});
+    EXPECT_EQ(runMainProgram(context), kEndResult);
+    displayPresent();
+    displaySetRecorder(nullptr);
+    EXPECT_GE(markCheck.frames, 5);
+    EXPECT_LE(markCheck.wholeScreen, 2) << "the window's opening and its first page only";
+    for (const std::string& fault : markCheck.faults) ADD_FAILURE() << fault;
+}
+
 // ---- Runs without a window ----------------------------------------------------------------------
 
 TEST(Window, HiddenObjectsOnlyNeverOpenIt) {
