@@ -248,6 +248,60 @@ void styledRun(const Pixels<P>& px, int64_t x0, int64_t x1, int64_t y, P value, 
 
 namespace {
 
+// The solid one-pixel segment's steps m = first, first + dir, .., last: the minor coordinate
+// b(m) = b1 + (m - a1) * slope + 0.5, truncated, wherever it lies in [0, minor size). Each
+// operation of b rounds monotonically, so b is monotone in m and the steps that land on the
+// target are one stretch: its ends are found by bisection with the same expression, and the
+// loop over it needs no test. Two steps are computed at a time in vector lanes (the same IEEE
+// operations as one at a time, so the same pixels).
+typedef double D2 __attribute__((vector_size(16)));
+typedef int32_t I2 __attribute__((vector_size(8)));
+
+template <typename P>
+void solidSegment(const Pixels<P>& px, bool xMajor, double a1, double b1, double slope, int first,
+                  int last, int dir, P value) {
+    const double minor = xMajor ? px.height : px.width;
+    auto bAt = [&](int i) { return b1 + (double(first + i * dir) - a1) * slope + 0.5; };
+    const int count = (last - first) * dir + 1;
+    // Steps 0 .. count - 1; b < 0 and b >= minor each hold on a prefix or a suffix of them, by
+    // the direction b moves.
+    const bool rising = bAt(0) <= bAt(count - 1);
+    auto firstWhere = [&](auto&& test) {  // the first step from which test holds (count: none)
+        int lo = 0, hi = count;
+        while (lo < hi) {
+            int mid = lo + (hi - lo) / 2;
+            if (test(mid))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    int from, to;  // the steps on the target: from .. to - 1
+    if (rising) {
+        from = firstWhere([&](int i) { return bAt(i) >= 0.0; });
+        to = firstWhere([&](int i) { return bAt(i) >= minor; });
+    } else {
+        from = firstWhere([&](int i) { return bAt(i) < minor; });
+        to = firstWhere([&](int i) { return bAt(i) < 0.0; });
+    }
+    if (from >= to) return;
+    const ptrdiff_t minorBytes = (xMajor ? ptrdiff_t(px.width) : 1) * ptrdiff_t(sizeof(P));
+    const ptrdiff_t majorBytes = (xMajor ? 1 : ptrdiff_t(px.width)) * dir * ptrdiff_t(sizeof(P));
+    uint8_t* const origin = px.base + size_t(first) * (xMajor ? 1 : size_t(px.width)) * sizeof(P);
+    auto put = [&](uint8_t* at, int n) { std::memcpy(at + n * minorBytes, &value, sizeof(P)); };
+    int i = from;
+    uint8_t* at = origin + i * majorBytes;
+    const D2 step2 = {2.0 * dir, 2.0 * dir};
+    D2 m2 = {double(first + i * dir), double(first + (i + 1) * dir)};
+    for (; i + 1 < to; i += 2, m2 += step2, at += 2 * majorBytes) {
+        I2 n = __builtin_convertvector(b1 + (m2 - a1) * slope + 0.5, I2);
+        put(at, n[0]);
+        put(at + majorBytes, n[1]);
+    }
+    for (; i < to; ++i, at += majorBytes) put(at, int(bAt(i)));
+}
+
 // One-pixel segment: one pixel per step along the major axis (x when |dx| >= |dy|), the minor
 // coordinate rounded at each step. The major range is clipped to the target first, so the loop
 // never runs longer than the target is wide or tall.
@@ -263,17 +317,7 @@ void segment(const Pixels<P>& px, double x1, double y1, double x2, double y2, P 
     int dir = m2 >= m1 ? 1 : -1;
     int first = int(dir > 0 ? lo : hi), last = int(dir > 0 ? hi : lo);
     if (style == 0xFFFF) {
-        // Solid: no pattern to follow; a pointer steps along the major axis and the minor
-        // coordinate is computed exactly as below.
-        const size_t minorStride = xMajor ? size_t(px.width) * sizeof(P) : sizeof(P);
-        const size_t majorStride = xMajor ? sizeof(P) : size_t(px.width) * sizeof(P);
-        const double minor = minorSize;
-        for (int m = first;; m += dir) {
-            double b = b1 + (m - a1) * slope + 0.5;
-            if (b >= 0.0 && b < minor)
-                std::memcpy(px.base + size_t(m) * majorStride + size_t(int(b)) * minorStride, &value, sizeof(P));
-            if (m == last) break;
-        }
+        solidSegment(px, xMajor, a1, b1, slope, first, last, dir, value);
         return;
     }
     int k = int(std::fmod(std::fabs(first - m1), 16.0));
@@ -370,8 +414,6 @@ double halfWidth(double r, double t) {
     return std::sqrt(r - t) * std::sqrt(r + t);  // no overflow for huge radii
 }
 
-int leftPixel(double x) { return saturate(std::floor(x + 0.5)); }  // ties toward the centre,
-int rightPixel(double x) { return saturate(std::ceil(x - 0.5)); }  // as the flat rule has them
 int floorPixel(double x) { return saturate(std::floor(x)); }
 int ceilPixel(double x) { return saturate(std::ceil(x)); }
 
@@ -415,35 +457,109 @@ void spanOnArc(const Pixels<P>& px, int x0, int x1, int y, P value, const ArcRan
         if (arc.contains(cx, cy, x, y)) px.set(x, y, value);
 }
 
+// floorPixel and ceilPixel for |x| < 2^30, where no saturation is needed.
+int floorSmall(double x) {
+    int i = int(x);
+    return i - (double(i) > x);
+}
+int ceilSmall(double x) {
+    int i = int(x);
+    return i + (double(i) < x);
+}
+
+// One row's columns: the whole run across the pole, or the two runs of the outline (the whole
+// run from leftOut to rightOut when filled).
+struct RowRuns {
+    bool single = false;
+    int left = 0, right = 0;                          // the single run
+    int leftOut = 0, leftIn = 0, rightIn = 0, rightOut = 0;
+};
+
+// The columns of row j, given the curve's half-widths at the row's upper and lower edges
+// (hwAbove, hwBelow: halfWidth of (j -+ 0.5) - cy). False when the row is not drawn.
+template <bool kSmall>
+[[gnu::always_inline]] inline bool rowRuns(double cx, double cy, double r, int j, double above, double below, double hwAbove,
+             double hwBelow, RowRuns& out) {
+    auto floorP = [](double x) { return kSmall ? floorSmall(x) : floorPixel(x); };
+    auto ceilP = [](double x) { return kSmall ? ceilSmall(x) : ceilPixel(x); };
+    bool holdsCentre = above <= 0 && below >= 0;
+    // The edge nearer the centre's row (the upper one on a tie, as std::min picks it).
+    bool belowNearer = std::fabs(below) < std::fabs(above);
+    double nearT = holdsCentre ? 0 : (belowNearer ? std::fabs(below) : std::fabs(above));
+    if (!holdsCentre && nearT >= r) return false;  // the band only touches the pole
+    double hNear = holdsCentre ? r : (belowNearer ? hwBelow : hwAbove);
+    double hFar = std::min(hwAbove, hwBelow);
+    if (hFar == 0) {  // Across the pole: one run.
+        out.single = true;
+        out.left = floorP(cx - hNear) + 1;
+        out.right = ceilP(cx + hNear) - 1;
+        if (out.left > out.right) out.left = out.right = pixelIndex(cx);  // a sliver between column centres
+        return true;
+    }
+    // Right side: columns with centres in [cx + hFar, cx + hNear); left side mirrored.
+    out.single = false;
+    out.rightIn = ceilP(cx + hFar);
+    out.rightOut = ceilP(cx + hNear) - 1;
+    out.leftIn = floorP(cx - hFar);
+    out.leftOut = floorP(cx - hNear) + 1;
+    if (out.rightIn > out.rightOut || out.leftIn < out.leftOut) {
+        double h = halfWidth(r, double(j) - cy);  // steep: the pixel at the row's centre
+        // Ties toward the centre, as the flat rule has them.
+        if (out.rightIn > out.rightOut) out.rightIn = out.rightOut = ceilP(cx + h - 0.5);
+        if (out.leftIn < out.leftOut) out.leftIn = out.leftOut = floorP(cx - h + 0.5);
+    }
+    return true;
+}
+
+// Each row's edge half-widths are shared with the rows above and below it: (j + 1) - 0.5 and
+// j + 0.5 are the same double, so each edge is computed once.
+template <typename P, bool kSmall>
+void circleRowsOf(const Pixels<P>& px, double cx, double cy, double r, P value, const ArcRange& arc, bool filled) {
+    int top = std::max(pixelIndex(cy - r), 0), bottom = std::min(pixelIndex(cy + r), px.height - 1);
+    if (top > bottom) return;
+    double above = (double(top) - 0.5) - cy, hwAbove = halfWidth(r, above);
+    RowRuns runs;
+    for (int j = top; j <= bottom; ++j) {
+        double below = (double(j) + 0.5) - cy, hwBelow = halfWidth(r, below);
+        bool drawn = rowRuns<kSmall>(cx, cy, r, j, above, below, hwAbove, hwBelow, runs);
+        above = below;
+        hwAbove = hwBelow;
+        if (!drawn) continue;
+        if (arc.whole) {  // the common case, inline
+            auto run = [&](int x0, int x1) {
+                x0 = std::max(x0, 0);
+                x1 = std::min(x1, px.width - 1);
+                if (x0 > x1) return;
+                uint8_t* at = px.at(x0, j);
+                for (int x = x0; x <= x1; ++x, at += sizeof(P)) std::memcpy(at, &value, sizeof(P));
+            };
+            if (runs.single) {
+                run(runs.left, runs.right);
+            } else if (filled) {
+                run(runs.leftOut, runs.rightOut);
+            } else {
+                run(runs.leftOut, runs.leftIn);
+                run(runs.rightIn, runs.rightOut);
+            }
+            continue;
+        }
+        if (runs.single) {
+            spanOnArc(px, runs.left, runs.right, j, value, arc, cx, cy);
+        } else if (filled) {
+            spanOnArc(px, runs.leftOut, runs.rightOut, j, value, arc, cx, cy);
+        } else {
+            spanOnArc(px, runs.leftOut, runs.leftIn, j, value, arc, cx, cy);
+            spanOnArc(px, runs.rightIn, runs.rightOut, j, value, arc, cx, cy);
+        }
+    }
+}
+
 template <typename P>
 void circleRows(const Pixels<P>& px, double cx, double cy, double r, P value, const ArcRange& arc, bool filled) {
-    int top = std::max(pixelIndex(cy - r), 0), bottom = std::min(pixelIndex(cy + r), px.height - 1);
-    for (int j = top; j <= bottom; ++j) {
-        double above = (double(j) - 0.5) - cy, below = (double(j) + 0.5) - cy;
-        bool holdsCentre = above <= 0 && below >= 0;
-        double nearT = holdsCentre ? 0 : std::min(std::fabs(above), std::fabs(below));
-        if (!holdsCentre && nearT >= r) continue;  // the band only touches the pole
-        double hNear = holdsCentre ? r : halfWidth(r, nearT);
-        double hFar = std::min(halfWidth(r, above), halfWidth(r, below));
-        if (hFar == 0) {  // Across the pole: one run.
-            int left = floorPixel(cx - hNear) + 1, right = ceilPixel(cx + hNear) - 1;
-            if (left > right) left = right = pixelIndex(cx);  // a sliver between column centres
-            spanOnArc(px, left, right, j, value, arc, cx, cy);
-            continue;
-        }
-        // Right side: columns with centres in [cx + hFar, cx + hNear); left side mirrored.
-        int rightIn = ceilPixel(cx + hFar), rightOut = ceilPixel(cx + hNear) - 1;
-        int leftIn = floorPixel(cx - hFar), leftOut = floorPixel(cx - hNear) + 1;
-        double h = halfWidth(r, double(j) - cy);  // steep: the pixel at the row's centre
-        if (rightIn > rightOut) rightIn = rightOut = rightPixel(cx + h);
-        if (leftIn < leftOut) leftIn = leftOut = leftPixel(cx - h);
-        if (filled) {
-            spanOnArc(px, leftOut, rightOut, j, value, arc, cx, cy);
-            continue;
-        }
-        spanOnArc(px, leftOut, leftIn, j, value, arc, cx, cy);
-        spanOnArc(px, rightIn, rightOut, j, value, arc, cx, cy);
-    }
+    if (std::fabs(cx) + r < 1e9)
+        circleRowsOf<P, true>(px, cx, cy, r, value, arc, filled);
+    else
+        circleRowsOf<P, false>(px, cx, cy, r, value, arc, filled);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 // The blit reference is the straightforward loop: clip, then for each pixel in order skip the
 // mask, blend each channel as (s * a + d * (255 - a) + 127) / 255, write. The flood fill
 // reference is a breadth-first walk over 4-neighbours whose value differs from the fill value.
+// The solid one-pixel segment and the one-pixel circle are checked against the plain rules:
+// one pixel per step along the major axis, the minor coordinate rounded at each step; the
+// circle row by row from the half-widths at each row's edges and centre.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -87,6 +90,63 @@ void referenceFill(uint8_t* target, double x, double y, uint32_t colour) {
         }
     }
 }
+
+// The solid segment: every step m of the major axis between the ends' pixels, the minor
+// coordinate b1 + (m - a1) * slope rounded by the pixel rule, drawn where it lands on the image.
+void referenceSegment(uint8_t* target, double x1, double y1, double x2, double y2, uint32_t colour) {
+    int b = imageBytesPerPixel(target), w = imageWidth(target), h = imageHeight(target);
+    bool xMajor = std::fabs(x2 - x1) >= std::fabs(y2 - y1);
+    double a1 = xMajor ? x1 : y1, b1 = xMajor ? y1 : x1, a2 = xMajor ? x2 : y2, b2 = xMajor ? y2 : x2;
+    double slope = a2 != a1 ? (b2 - b1) / (a2 - a1) : 0.0;
+    double m1 = std::floor(a1 + 0.5), m2 = std::floor(a2 + 0.5);
+    double lo = std::max(std::min(m1, m2), 0.0), hi = std::min(std::max(m1, m2), double((xMajor ? w : h) - 1));
+    for (double m = lo; m <= hi; m += 1) {
+        double n = std::floor(b1 + (m - a1) * slope + 0.5);
+        int x = int(xMajor ? m : n), y = int(xMajor ? n : m);
+        if (n >= 0 && n < (xMajor ? h : w))
+            storePixel(imageRow(target, y) + size_t(x) * size_t(b), pixelValue(colour, b), b);
+    }
+}
+
+// The one-pixel circle, whole (not filled): row j spans the band j - 0.5 .. j + 0.5; the curve's
+// half-width there runs from hNear (the edge nearer the centre's row, or the radius) to hFar.
+// Across the pole one run; else on the right the columns with centres in [cx + hFar, cx + hNear),
+// or the one pixel the curve crosses at the row's centre when there is none; the left mirrored.
+double refHalfWidth(double r, double t) {
+    t = std::fabs(t);
+    return t >= r ? 0 : std::sqrt((r - t) * (r + t));
+}
+
+void referenceCircle(uint8_t* target, double cx, double cy, double r, uint32_t colour) {
+    int b = imageBytesPerPixel(target), w = imageWidth(target), h = imageHeight(target);
+    auto run = [&](double from, double to, int y) {
+        for (double x = std::max(from, 0.0); x <= std::min(to, w - 1.0); x += 1)
+            storePixel(imageRow(target, y) + size_t(x) * size_t(b), pixelValue(colour, b), b);
+    };
+    for (int j = 0; j < h; ++j) {
+        double above = (j - 0.5) - cy, below = (j + 0.5) - cy;
+        bool holdsCentre = above <= 0 && below >= 0;
+        double nearT = holdsCentre ? 0 : std::min(std::fabs(above), std::fabs(below));
+        if (nearT >= r) continue;
+        double hNear = holdsCentre ? r : refHalfWidth(r, nearT);
+        double hFar = std::min(refHalfWidth(r, above), refHalfWidth(r, below));
+        if (hFar == 0) {
+            double left = std::floor(cx - hNear) + 1, right = std::ceil(cx + hNear) - 1;
+            if (left > right) left = right = std::floor(cx + 0.5);
+            run(left, right, j);
+            continue;
+        }
+        double rightIn = std::ceil(cx + hFar), rightOut = std::ceil(cx + hNear) - 1;
+        double leftIn = std::floor(cx - hFar), leftOut = std::floor(cx - hNear) + 1;
+        double mid = refHalfWidth(r, j - cy);
+        if (rightIn > rightOut) rightIn = rightOut = std::ceil(cx + mid - 0.5);
+        if (leftIn < leftOut) leftIn = leftOut = std::floor(cx - mid + 0.5);
+        run(leftOut, leftIn, j);
+        run(rightIn, rightOut, j);
+    }
+}
+
+constexpr uint32_t kGoldenInk = 0x3060C0;
 
 // ---- Fixtures -----------------------------------------------------------------------------
 
@@ -292,6 +352,57 @@ TEST(FloodFillGolden, SnakesSpiralsAndRepeatedFills) {
             floodFill(step.image, step.x, step.y, step.colour);
             referenceFill(want, step.x, step.y, step.colour);
             ASSERT_EQ(firstDifference(step.image, want), "") << b << " bytes, seed " << step.x << ", " << step.y;
+        }
+    }
+}
+
+// ---- Segments and circles -----------------------------------------------------------------
+
+TEST(SegmentGolden, SolidSegmentsMatchTheStepRuleEverywhere) {
+    // Segments inside, across every edge, wholly outside, nearly flat and steep, from far away,
+    // in both directions, at every depth.
+    std::mt19937 rng{7};
+    std::uniform_real_distribution<double> near(-30, 90), far(-1e7, 1e7), tiny(-0.6, 0.6);
+    for (int b : {1, 2, 4}) {
+        TestImage base(61, 37, b);
+        for (int k = 0; k < 3000; ++k) {
+            double x1 = near(rng), y1 = near(rng), x2 = near(rng), y2 = near(rng);
+            if (k % 7 == 1) x2 = x1 + tiny(rng);                 // steep
+            if (k % 7 == 2) y2 = y1 + tiny(rng);                 // flat
+            if (k % 7 == 3) x1 = far(rng), y1 = far(rng);        // from far away
+            if (k % 7 == 4) y2 = y1 + (x2 - x1) * (k % 2 ? 1 : -1);  // 45 degrees
+            if (k % 7 == 5) {  // on pixel edges and centres, along and across the image's edges
+                const double edges[] = {-0.5, 0, 36, 36.5, 37, 60, 60.5, 61};
+                x1 = std::round(x1) + (k % 2) * 0.5, x2 = std::round(x2) - (k % 2) * 0.5;
+                y1 = edges[k % 8], y2 = (k % 3) ? y1 : edges[(k / 8) % 8];
+                if (k % 4 == 1) std::swap(x1, y1), std::swap(x2, y2);
+            }
+            Twin got(base), want(base);
+            drawLine(got, x1, y1, x2, y2, kGoldenInk);
+            referenceSegment(want, x1, y1, x2, y2, kGoldenInk);
+            ASSERT_EQ(firstDifference(got, want), "")
+                << b << " bytes: " << x1 << ", " << y1 << " to " << x2 << ", " << y2;
+        }
+    }
+}
+
+TEST(CircleGolden, OutlinesMatchTheRowRuleEverywhere) {
+    // Centres on and between pixels, inside and beyond every edge; radii from a fraction of a
+    // pixel to far larger than the image.
+    std::mt19937 rng{11};
+    std::uniform_real_distribution<double> centre(-40, 100), share(0, 1);
+    const double radii[] = {0.3, 0.5, 1, 1.5, 2.25, 7, 19.5, 40, 63.7, 200, 1e6};
+    for (int b : {1, 2, 4}) {
+        TestImage base(61, 37, b);
+        for (int k = 0; k < 600; ++k) {
+            double cx = centre(rng), cy = centre(rng);
+            if (k % 3 == 0) cx = std::round(cx), cy = std::round(cy);
+            if (k % 3 == 1) cx = std::round(cx) + 0.5, cy = std::round(cy) - 0.5;
+            double r = radii[k % std::size(radii)] * (k % 2 ? 1 : 1 + share(rng) / 10);
+            Twin got(base), want(base);
+            drawCircle(got, cx, cy, r, kGoldenInk);
+            referenceCircle(want, cx, cy, r, kGoldenInk);
+            ASSERT_EQ(firstDifference(got, want), "") << b << " bytes: " << cx << ", " << cy << " radius " << r;
         }
     }
 }
