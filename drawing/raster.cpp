@@ -265,7 +265,8 @@ void solidSegment(const Pixels<P>& px, bool xMajor, double a1, double b1, double
     const int count = (last - first) * dir + 1;
     // Steps 0 .. count - 1; b < 0 and b >= minor each hold on a prefix or a suffix of them, by
     // the direction b moves.
-    const bool rising = bAt(0) <= bAt(count - 1);
+    const double bFirst = bAt(0), bLast = bAt(count - 1);
+    const bool rising = bFirst <= bLast;
     auto firstWhere = [&](auto&& test) {  // the first step from which test holds (count: none)
         int lo = 0, hi = count;
         while (lo < hi) {
@@ -277,8 +278,11 @@ void solidSegment(const Pixels<P>& px, bool xMajor, double a1, double b1, double
         }
         return lo;
     };
-    int from, to;  // the steps on the target: from .. to - 1
-    if (rising) {
+    int from = 0, to = count;  // the steps on the target: from .. to - 1
+    auto onTarget = [&](double b) { return b >= 0.0 && b < minor; };
+    if (onTarget(bFirst) && onTarget(bLast)) {
+        // Both ends on the target: so is every step between.
+    } else if (rising) {
         from = firstWhere([&](int i) { return bAt(i) >= 0.0; });
         to = firstWhere([&](int i) { return bAt(i) >= minor; });
     } else {
@@ -374,19 +378,19 @@ void drawLine(uint8_t* target, double x1, double y1, double x2, double y2, uint3
     if (!usable(x1) || !usable(y1) || !usable(x2) || !usable(y2)) return;
     Surface s = openSurface(target);
     if (!s.image) return;
+    const int64_t X1 = pixelIndex(x1), Y1 = pixelIndex(y1), X2 = pixelIndex(x2), Y2 = pixelIndex(y2);
     withPixelType(s, [&]<typename P>() {
         Pixels<P> px(s);
         P value = P(pixelValue(colour, s.bytesPerPixel));
-        int64_t X1 = pixelIndex(x1), Y1 = pixelIndex(y1), X2 = pixelIndex(x2), Y2 = pixelIndex(y2);
         switch (kind) {
         case LineKind::Segment: segment(px, x1, y1, x2, y2, value, style); break;
         case LineKind::Box: boxOutline(px, X1, Y1, X2, Y2, value, style); break;
         case LineKind::FilledBox: filledBox(s, px, X1, Y1, X2, Y2, value); break;
         }
     });
+    if (!s.screen) return;
     // A segment's pixels lie within one pixel of its ends' pixels.
     int64_t margin = kind == LineKind::Segment ? 1 : 0;
-    int64_t X1 = pixelIndex(x1), Y1 = pixelIndex(y1), X2 = pixelIndex(x2), Y2 = pixelIndex(y2);
     closeSurface(s, std::min(X1, X2) - margin, std::min(Y1, Y2) - margin, std::max(X1, X2) + margin,
                  std::max(Y1, Y2) + margin);
 }

@@ -62,20 +62,31 @@ struct Palette {
 
     // One row of indexes packed bitDepth bits a pixel, the leftmost pixel in the high bits.
     void pack(const uint16_t* source, int width, uint8_t* row) const {
-        if (bitDepth == 8) {
+        switch (bitDepth) {
+        case 1: packAt<1>(source, width, row); break;
+        case 2: packAt<2>(source, width, row); break;
+        case 4: packAt<4>(source, width, row); break;
+        default:
             for (int x = 0; x < width; ++x) row[x] = index[source[x]];
-            return;
+            break;
         }
-        int perByte = 8 / bitDepth, whole = width / perByte * perByte;
-        for (int x = 0; x < whole; x += perByte) {
+    }
+
+private:
+    template <int kDepth>
+    void packAt(const uint16_t* source, int width, uint8_t* row) const {
+        constexpr int kPerByte = 8 / kDepth;
+        const uint8_t* table = index.data();
+        int whole = width / kPerByte * kPerByte;
+        for (int x = 0; x < whole; x += kPerByte) {
             unsigned byte = 0;
-            for (int k = 0; k < perByte; ++k) byte = byte << bitDepth | index[source[x + k]];
+            for (int k = 0; k < kPerByte; ++k) byte = byte << kDepth | table[source[x + k]];
             *row++ = uint8_t(byte);
         }
         if (whole < width) {  // the last byte, padded with zero bits
             unsigned byte = 0;
-            for (int k = 0; k < perByte; ++k)
-                byte = byte << bitDepth | (whole + k < width ? index[source[whole + k]] : 0);
+            for (int k = 0; k < kPerByte; ++k)
+                byte = byte << kDepth | (whole + k < width ? table[source[whole + k]] : 0);
             *row = uint8_t(byte);
         }
     }
@@ -102,6 +113,9 @@ void putChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data
 class Deflater {
 public:
     explicit Deflater(std::vector<uint8_t>& out) : out_(out) {}
+    // Room for the tokens of `bytes` bytes of rows (one per byte at most, up to 2 MiB of
+    // them), so that the list of a lesson's picture grows without copies.
+    void reserve(size_t bytes) { tokens_.reserve(std::min<size_t>(bytes + 1, size_t(1) << 18)); }
 
     // One row of the stream (filter byte and pixels), `pixelBytes` a pixel; `sameAsAbove` when
     // it equals the row before it byte for byte.
@@ -122,13 +136,16 @@ public:
         }
         lastUniform_ = 1 + repeatLength(bytes + 1, size - 1, 1) == size;
         while (i < size) {
-            size_t run = i >= pixelBytes ? repeatLength(bytes + i, size - i, pixelBytes) : 0;
-            if (run >= kMinMatch) {
-                match(run, pixelBytes);
-                i += run;
-            } else {
-                tokens_.push_back({bytes[i++], 0});
+            // A byte unlike the one a pixel back starts no run: a literal, without a search.
+            if (i >= pixelBytes && bytes[i] == bytes[i - pixelBytes]) {
+                size_t run = repeatLength(bytes + i, size - i, pixelBytes);
+                if (run >= kMinMatch) {
+                    match(run, pixelBytes);
+                    i += run;
+                    continue;
+                }
             }
+            tokens_.push_back({bytes[i++], 0});
         }
         lastByte_ = bytes[size - 1];
     }
@@ -138,6 +155,7 @@ public:
         out_.insert(out_.end(), {0x78, 0x01});  // deflate, 32 KiB window, no dictionary
         tokens_.push_back({kEndOfBlock, 0});
         uint32_t litFreq[kLitCodes] = {}, distFreq[kDistCodes] = {};
+        size_t pieces = 0;
         for (const Token& t : tokens_) {
             if (t.distance == 0) {
                 ++litFreq[t.value];
@@ -146,9 +164,15 @@ public:
                 forEachPiece(t.value, [&](int n) {
                     ++litFreq[257 + lengthSlot(n)];
                     ++distFreq[d];
+                    ++pieces;
                 });
             }
         }
+        // Room for every bit at once: the codes' description takes under 1 KiB, a literal at
+        // most 15 bits, a copy's piece at most 48; written through a pointer, cut at the end.
+        size_t start = out_.size();
+        out_.resize(start + 1024 + 2 * (tokens_.size() + 1) + 6 * pieces);
+        at_ = out_.data() + start;
         Code lit[kLitCodes], dist[kDistCodes];
         makeCode(litFreq, kLitCodes, 15, lit);
         makeCode(distFreq, kDistCodes, 15, dist);
@@ -169,10 +193,11 @@ public:
             });
         }
         while (count_ > 0) {
-            out_.push_back(uint8_t(bits_));
+            *at_++ = uint8_t(bits_);
             bits_ >>= 8;
             count_ = count_ > 8 ? count_ - 8 : 0;
         }
+        out_.resize(size_t(at_ - out_.data()));
         for (int shift = 24; shift >= 0; shift -= 8) out_.push_back(uint8_t(adler_ >> shift));
     }
 
@@ -199,6 +224,7 @@ private:
 
     std::vector<uint8_t>& out_;
     std::vector<Token> tokens_;
+    uint8_t* at_ = nullptr;  // where put() writes, inside out_ (sized by finish)
     uint64_t bits_ = 0;
     int count_ = 0;
     uLong adler_ = 1;
@@ -233,8 +259,10 @@ private:
         bits_ |= uint64_t(value) << count_;
         count_ += length;
         if (count_ >= 32) {
-            out_.insert(out_.end(), {uint8_t(bits_), uint8_t(bits_ >> 8), uint8_t(bits_ >> 16),
-                                     uint8_t(bits_ >> 24)});
+            const uint8_t four[4] = {uint8_t(bits_), uint8_t(bits_ >> 8), uint8_t(bits_ >> 16),
+                                     uint8_t(bits_ >> 24)};
+            std::memcpy(at_, four, 4);
+            at_ += 4;
             bits_ >>= 32;
             count_ -= 32;
         }
@@ -410,6 +438,7 @@ bool compressRows(const uint16_t* pixels, int width, int height, const Palette* 
     size_t pixelBytes = palette ? 1 : 3;
     std::vector<uint8_t> row(1 + rowBytes, 0);  // row[0]: the filter byte
     Deflater deflater(compressed);
+    deflater.reserve(row.size() * size_t(height));
     for (int y = 0; y < height; ++y) {
         const uint16_t* source = pixels + size_t(y) * width;
         bool same = y > 0 && std::memcmp(source, source - width, size_t(width) * 2) == 0;
