@@ -13,6 +13,7 @@
 
 #include "base/settings.h"
 #include "drawing/export_module.h"
+#include "drawing/figure.h"
 #include "drawing/fonts.h"
 #include "drawing/raster.h"
 #include "drawing/text.h"
@@ -96,6 +97,7 @@ bool checkExportPath(const std::string& path, std::string& error) {
 void setRunExports(const std::vector<std::string>& paths, int scale) {
     runExportPaths = paths;
     runExportScale = std::clamp(scale, 1, kMaxExportScale);
+    figureSetEnabled(!paths.empty());
 }
 
 std::string exportLastError() { return runExportError; }

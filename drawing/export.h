@@ -33,6 +33,8 @@ bool writeFigure(const FigureView& figure, int width, int height, const std::str
                  int scale, std::string& error);
 
 // The exports of a run: set before it, written after it with the figure as the run left it.
+// Nothing else reads the figure, so it is kept only while there are exports to write: paths
+// switch its recording on, none switch it off (figureSetEnabled).
 constexpr int kMaxExportScale = 16;
 void setRunExports(const std::vector<std::string>& paths, int scale);
 // Writes every export set for the run; false when some failed, with the messages (one a line)

@@ -252,13 +252,13 @@ namespace {
 // b(m) = b1 + (m - a1) * slope + 0.5, truncated, wherever it lies in [0, minor size). Each
 // operation of b rounds monotonically, so b is monotone in m and the steps that land on the
 // target are one stretch: its ends are found by bisection with the same expression, and the
-// loop over it needs no test. Two steps are computed at a time in vector lanes (the same IEEE
+// loop over it needs no test. Four steps are computed at a time in vector lanes (the same IEEE
 // operations as one at a time, so the same pixels).
 typedef double D2 __attribute__((vector_size(16)));
 typedef int32_t I2 __attribute__((vector_size(8)));
 
-template <typename P>
-void solidSegment(const Pixels<P>& px, bool xMajor, double a1, double b1, double slope, int first,
+template <typename P, bool xMajor>
+void solidSegment(const Pixels<P>& px, double a1, double b1, double slope, int first,
                   int last, int dir, P value) {
     const double minor = xMajor ? px.height : px.width;
     auto bAt = [&](int i) { return b1 + (double(first + i * dir) - a1) * slope + 0.5; };
@@ -296,12 +296,16 @@ void solidSegment(const Pixels<P>& px, bool xMajor, double a1, double b1, double
     auto put = [&](uint8_t* at, int n) { std::memcpy(at + n * minorBytes, &value, sizeof(P)); };
     int i = from;
     uint8_t* at = origin + i * majorBytes;
-    const D2 step2 = {2.0 * dir, 2.0 * dir};
-    D2 m2 = {double(first + i * dir), double(first + (i + 1) * dir)};
-    for (; i + 1 < to; i += 2, m2 += step2, at += 2 * majorBytes) {
-        I2 n = __builtin_convertvector(b1 + (m2 - a1) * slope + 0.5, I2);
-        put(at, n[0]);
-        put(at + majorBytes, n[1]);
+    const D2 step = {4.0 * dir, 4.0 * dir};
+    D2 mLow = {double(first + i * dir), double(first + (i + 1) * dir)};
+    D2 mHigh = {double(first + (i + 2) * dir), double(first + (i + 3) * dir)};
+    for (; i + 3 < to; i += 4, mLow += step, mHigh += step, at += majorBytes) {
+        I2 low = __builtin_convertvector(b1 + (mLow - a1) * slope + 0.5, I2);
+        I2 high = __builtin_convertvector(b1 + (mHigh - a1) * slope + 0.5, I2);
+        put(at, low[0]);
+        put(at += majorBytes, low[1]);
+        put(at += majorBytes, high[0]);
+        put(at += majorBytes, high[1]);
     }
     for (; i < to; ++i, at += majorBytes) put(at, int(bAt(i)));
 }
@@ -321,7 +325,10 @@ void segment(const Pixels<P>& px, double x1, double y1, double x2, double y2, P 
     int dir = m2 >= m1 ? 1 : -1;
     int first = int(dir > 0 ? lo : hi), last = int(dir > 0 ? hi : lo);
     if (style == 0xFFFF) {
-        solidSegment(px, xMajor, a1, b1, slope, first, last, dir, value);
+        if (xMajor)
+            solidSegment<P, true>(px, a1, b1, slope, first, last, dir, value);
+        else
+            solidSegment<P, false>(px, a1, b1, slope, first, last, dir, value);
         return;
     }
     int k = int(std::fmod(std::fabs(first - m1), 16.0));
