@@ -386,10 +386,13 @@ std::string errorMessage(int32_t code);
 int32_t parseScript(const std::vector<std::string>& lines, ProgramStore& program,
                     std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines,
                     SymbolTable& symbols, std::vector<int32_t>& counts);
-// The same over views of the lines (into a script read as one buffer, say).
+// The same over views of the lines (into a script read as one buffer, say). With `warnings`,
+// also the lines' warnings (scriptLineWarnings), read from the tokens the compiler cut.
+struct ScriptWarning;
 int32_t parseScriptLines(const std::vector<std::string_view>& lines, ProgramStore& program,
                     std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines,
-                    SymbolTable& symbols, std::vector<int32_t>& counts);
+                    SymbolTable& symbols, std::vector<int32_t>& counts,
+                    std::vector<ScriptWarning>* warnings = nullptr);
 
 // The listing of a compiled script (the --dump text):
 //   store B S                       blocks and slots per block

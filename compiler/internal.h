@@ -275,10 +275,13 @@ struct Compilation {
     // classify it again. A token's words that may have changed since (a name not known yet,
     // a literal string not yet in the table) are looked up again. Lines of 64 KiB or more are
     // recognised again instead.
-    static constexpr uint16_t kDefaultToken = UINT16_MAX;
+    // A token is kept as written (a literal string with its quotes, DEFAULT as the keyword, its
+    // word then kDefaultWord), so that the warnings can read the same tokens.
+    static constexpr uint16_t kLongLine = UINT16_MAX;
     static constexpr uint8_t kUnknown = UINT8_MAX;
+    static constexpr int32_t kDefaultWord = (kKeywordDefault << 16) | kTypeKeyword;
     struct RecognisedToken {
-        uint16_t offset;  // in the line; kDefaultToken for DEFAULT, read as "-1"
+        uint16_t offset;  // in the line
         uint16_t size;
         int32_t word;
     };
@@ -299,6 +302,12 @@ struct Compilation {
 struct Statement {
     std::array<std::string_view, kTokenSlots> text{};
     std::array<int32_t, kTokenSlots> word{};  // 0 beyond the last token
+    struct Written {
+        const char* data;
+        size_t size;
+    };
+    std::array<Written, kTokenSlots> written;  // as written, where `text` differs (not cleared)
+    uint32_t rewritten = 0;  // bit n: token n is DEFAULT or a literal string, written[n] set
     int v = 0;           // tokens before any comment
     int m = 0;           // position of the statement keyword
     int32_t k = 0;       // statement keyword code, I-form bit removed
@@ -330,6 +339,10 @@ enum class Enc : uint8_t { None, Idx, Str, Fx, Ang, Iang, Int, Col, Floor, Floor
 
 // Prepares the MENU scans of the second pass over the main program's slots.
 void prepareMenuWalk(Compilation& c);
+
+// The warnings of the compiled lines (see scriptLineWarnings), read from the tokens the first
+// pass kept where it kept them.
+std::vector<ScriptWarning> keptTokenWarnings(const Compilation& c);
 
 // Encodes the number in `text` as `enc` (not Idx / Str). Returns false when it does not fit
 // its 32-bit field.

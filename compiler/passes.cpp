@@ -243,11 +243,13 @@ int32_t parseScript(const std::vector<std::string>& lines, ProgramStore& program
 
 int32_t parseScriptLines(const std::vector<std::string_view>& lines, ProgramStore& program,
                          std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines,
-                         SymbolTable& symbols, std::vector<int32_t>& counts) {
+                         SymbolTable& symbols, std::vector<int32_t>& counts,
+                         std::vector<ScriptWarning>* warnings) {
     plxc::Compilation c{lines, program, symbols, counts};
     int32_t result = 0;
     if (plxc::firstPass(c) > 0) result = -1;
     else if (plxc::secondPass(c) > 0) result = -2;
+    if (warnings != nullptr) *warnings = plxc::keptTokenWarnings(c);
     if (result != 0) {
         errorCodes = std::move(c.errorCodes);
         errorLines = std::move(c.errorLines);

@@ -912,21 +912,31 @@ static bool acceptsFirstPass(const StatementRule& rule, const Statement& s) {
 
 // Keeps what the first pass recognised of a line without error (r: 0, or 255 for no tokens).
 static void keepRecognised(Compilation& c, std::string_view line, const Statement& s, int32_t r) {
-    if (c.lineIndex >= c.recognisedLines.size() || line.size() >= Compilation::kDefaultToken) return;
+    if (c.lineIndex >= c.recognisedLines.size() || line.size() >= Compilation::kLongLine) return;
     static_assert(kOpcodeMask < 0x4000 && kIFormFlag == 0x4000 && kTokenSlots < Compilation::kUnknown);
     Compilation::RecognisedLine& kept = c.recognisedLines[c.lineIndex];
     kept.first = static_cast<uint32_t>(c.recognisedTokens.size());
     kept.count = static_cast<uint8_t>(r == 0 ? s.v : 0);
     kept.m = static_cast<uint8_t>(s.m);
     kept.keyword = static_cast<int16_t>(s.k | s.t);
-    auto start = reinterpret_cast<uintptr_t>(line.data());
     for (int i = 0; i < kept.count; ++i) {
-        std::string_view text = s.text[static_cast<size_t>(i)];
-        auto at = reinterpret_cast<uintptr_t>(text.data());
-        bool inLine = at >= start && at + text.size() <= start + line.size();
-        uint16_t offset = inLine ? static_cast<uint16_t>(at - start) : Compilation::kDefaultToken;
-        c.recognisedTokens.push_back({offset, static_cast<uint16_t>(text.size()), s.word[static_cast<size_t>(i)]});
+        const char* at = s.text[static_cast<size_t>(i)].data();
+        size_t size = s.text[static_cast<size_t>(i)].size();
+        int32_t word = s.word[static_cast<size_t>(i)];
+        if (s.rewritten >> i & 1) {
+            at = s.written[static_cast<size_t>(i)].data;
+            size = s.written[static_cast<size_t>(i)].size;
+            if (word == kTypeLiteralNumber) word = Compilation::kDefaultWord;
+        }
+        c.recognisedTokens.push_back({static_cast<uint16_t>(at - line.data()), static_cast<uint16_t>(size), word});
     }
+}
+
+// A literal string's text: the token without the quotes at either end.
+static std::string_view unquoted(std::string_view token) {
+    while (!token.empty() && token.front() == '"') token.remove_prefix(1);
+    while (!token.empty() && token.back() == '"') token.remove_suffix(1);
+    return token;
 }
 
 // The second pass's recognition of a line the first pass kept: false when it kept none.
@@ -942,14 +952,19 @@ static bool recalled(const Compilation& c, std::string_view line, Statement& s, 
     }
     const Compilation::RecognisedToken* token = &c.recognisedTokens[kept.first];
     for (int i = 0; i < kept.count; ++i, ++token) {
-        std::string_view text = token->offset == Compilation::kDefaultToken
-                                    ? kMinusOne
-                                    : line.substr(token->offset, token->size);
+        std::string_view text(line.data() + token->offset, token->size);
         int32_t word = token->word;
-        if (word == kTypeNone) word = c.names.find(text, kTypeNone);
-        else if (word == kNewStringWord) {
-            int32_t index = c.strings.find(text, -1);
-            if (index >= 0) word = (index << 16) | kTypeLiteralString;
+        if (word == kTypeNone) {
+            word = c.names.find(text, kTypeNone);
+        } else if (word == Compilation::kDefaultWord) {
+            text = kMinusOne;
+            word = kTypeLiteralNumber;
+        } else if (typeOfWord(word) == kTypeLiteralString) {
+            text = unquoted(text);
+            if (word == kNewStringWord) {
+                int32_t index = c.strings.find(text, -1);
+                if (index >= 0) word = (index << 16) | kTypeLiteralString;
+            }
         }
         s.text[static_cast<size_t>(i)] = text;
         s.word[static_cast<size_t>(i)] = word;

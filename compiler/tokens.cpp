@@ -429,11 +429,17 @@ int32_t recognise(const Compilation& c, std::string_view line, Statement& s,
     int32_t keyword = 0;
     while (nextToken(line, pos, token)) {
         if (n >= kMaxTokens) return makeErrorCode(kErrTooManyArguments);
+        std::string_view written = token;
         int32_t word = classifyToken(c, token);
         if (word == kCommentWord) break;
-        if (typeOfWord(word) == kTypeKeyword) {
+        if (typeOfWord(word) == kTypeLiteralString) {
+            s.written[static_cast<size_t>(n)] = {written.data(), written.size()};
+            s.rewritten |= 1u << n;
+        } else if (typeOfWord(word) == kTypeKeyword) {
             int32_t code = indexOfWord(word) & 0xFFFF;
             if (code == kKeywordDefault) {
+                s.written[static_cast<size_t>(n)] = {written.data(), written.size()};
+                s.rewritten |= 1u << n;
                 token = kMinusOne;
                 word = kTypeLiteralNumber;
             } else if (keyword == 0) {

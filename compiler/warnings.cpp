@@ -5,8 +5,8 @@
 // [SECTION] Lines: tab-indented statements, empty fields, unquoted texts, speed words.
 // [SECTION] Script: names read that nothing gives a value, procedures, the place of END.
 //
-// The pass reads the lines on its own, with the compiler's tokenizer and keyword table, and
-// never changes what the compiler does: it may run on a script that does not compile. Each
+// The pass reads the lines on its own, with the compiler's tokenizer and keyword table, or
+// takes the tokens a compilation of the same lines kept; it never changes what the compiler does: it may run on a script that does not compile. Each
 // warning names a 1-based line. The work is bounded for any input: at most kMaxWarnings are
 // kept, and a name is compared with others for a spelling hint only while it is short.
 #include <algorithm>
@@ -144,6 +144,23 @@ void cutLine(std::string_view line, LineTokens& t) {
     }
 }
 
+// Fills `t` from the tokens the compiler kept of the line: the same tokens cutLine finds
+// (a kept line has no more than kMaxTokens, all before any comment, and its statement keyword
+// at position 0 to 2).
+void keptLine(std::string_view line, const Compilation::RecognisedLine& kept,
+              const Compilation::RecognisedToken* tokens, LineTokens& t) {
+    t.text.count = kept.count;
+    t.m = kept.count == 0 ? -1 : kept.m;
+    for (size_t k = 0; k < kept.count; ++k) {
+        const Compilation::RecognisedToken& token = tokens[k];
+        t.text.items[k] = std::string_view(line.data() + token.offset, token.size);
+        int32_t type = typeOfWord(token.word);
+        t.code[k] = type == kTypeKeyword ? indexOfWord(token.word) & 0xFFFF
+                    : type == kTypeLiteralNumber || type == kTypeLiteralString ? -1 : 0;
+    }
+    t.keyword = t.m < 0 ? 0 : t.code[static_cast<size_t>(t.m)] & kOpcodeMask;
+}
+
 bool isName(const LineTokens& t, size_t k) { return t.code[k] == 0; }
 bool isCallKeyword(int32_t k) { return k >= kOpCallFast && k <= kOpCall; }
 bool isHeaderKeyword(int32_t k) { return k >= kOpConstruction && k <= kOpAnimation; }
@@ -166,7 +183,10 @@ struct Procedure {
 
 class WarningPass {
 public:
-    explicit WarningPass(const std::vector<std::string_view>& lines) : lines_(lines) {}
+    // `kept`: a compilation of the same lines, whose kept tokens are read instead of cutting
+    // the lines again; nullptr for none.
+    WarningPass(const std::vector<std::string_view>& lines, const Compilation* kept)
+        : lines_(lines), kept_(kept) {}
 
     std::vector<ScriptWarning> run() {
         for (size_t j = 0; j < lines_.size(); ++j) {
@@ -174,7 +194,13 @@ public:
             checkBytes(lines_[j]);
             checkTab(lines_[j]);
             LineTokens& t = tokens_;
-            cutLine(lines_[j], t);
+            if (kept_ != nullptr && j < kept_->recognisedLines.size() &&
+                kept_->recognisedLines[j].count != Compilation::kUnknown) {
+                const Compilation::RecognisedLine& kept = kept_->recognisedLines[j];
+                keptLine(lines_[j], kept, kept_->recognisedTokens.data() + kept.first, t);
+            } else {
+                cutLine(lines_[j], t);
+            }
             if (t.m < 0) continue;
             checkEmptyFields(lines_[j], t);
             checkLine(t);
@@ -447,6 +473,7 @@ private:
     }
 
     const std::vector<std::string_view>& lines_;
+    const Compilation* kept_;
     int32_t line_ = 0;
     std::vector<ScriptWarning> warnings_;
     size_t dropped_ = 0;
@@ -466,6 +493,11 @@ private:
 };
 
 }  // namespace
+
+std::vector<ScriptWarning> keptTokenWarnings(const Compilation& c) {
+    return WarningPass(c.lines, &c).run();
+}
+
 }  // namespace plxc
 
 std::vector<ScriptWarning> scriptWarnings(const std::vector<std::string>& lines) {
@@ -473,5 +505,5 @@ std::vector<ScriptWarning> scriptWarnings(const std::vector<std::string>& lines)
 }
 
 std::vector<ScriptWarning> scriptLineWarnings(const std::vector<std::string_view>& lines) {
-    return plxc::WarningPass(lines).run();
+    return plxc::WarningPass(lines, nullptr).run();
 }

@@ -76,16 +76,20 @@ void scriptLinesToWindows1252(std::vector<std::string>& lines) {
         if (!isAscii(line)) line = utf8ToWindows1252(line);
 }
 
+bool scriptTextKeptAsIs(const ScriptText& script) {
+    bool ascii = true;
+    for (std::string_view line : script.lines) {
+        if (isAscii(line)) continue;
+        ascii = false;
+        if (!isValidUtf8(line)) return true;  // not UTF-8: Windows-1252 as it stands
+    }
+    return ascii;
+}
+
 void scriptTextToWindows1252(ScriptText& script) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     std::vector<std::string_view>& lines = script.lines;
-    bool ascii = true;
-    for (std::string_view line : lines) {
-        if (isAscii(line)) continue;
-        ascii = false;
-        if (!isValidUtf8(line)) return;  // not UTF-8: Windows-1252 as it stands
-    }
-    if (ascii) return;
+    if (scriptTextKeptAsIs(script)) return;
     if (lines.front().substr(0, 3) == kByteOrderMark) lines.front().remove_prefix(3);
     for (std::string_view& line : lines) {
         if (isAscii(line)) continue;

@@ -116,6 +116,8 @@ bool isValidUtf8(std::string_view text);
 std::string utf8ToWindows1252(std::string_view text);
 void scriptLinesToWindows1252(std::vector<std::string>& lines);
 void scriptTextToWindows1252(ScriptText& script);  // the same, each line changed in place
+// Whether scriptTextToWindows1252 leaves the script as it is (plain ASCII, or not UTF-8).
+bool scriptTextKeptAsIs(const ScriptText& script);
 
 // Compiles (and runs) script lines, filling the error lists on a failed compilation: the run
 // driver, or the compiler alone for --check.
@@ -123,10 +125,12 @@ using ScriptRunner = std::function<int32_t(const std::vector<std::string>& lines
                                            std::vector<int32_t>& errorCodes,
                                            std::vector<int32_t>& errorLines)>;
 
-// The same over views of the lines, for a runner that needs no copy of them (--check).
+// The same over views of the lines, for a runner that needs no copy of them (--check); given
+// `warnings` (else nullptr), it finds the lines' warnings alongside.
 using ScriptLinesRunner = std::function<int32_t(const std::vector<std::string_view>& lines,
                                                 std::vector<int32_t>& errorCodes,
-                                                std::vector<int32_t>& errorLines)>;
+                                                std::vector<int32_t>& errorLines,
+                                                std::vector<ScriptWarning>* warnings)>;
 
 // The script's warnings, wanted before the run (--warnings) or after the errors (--check,
 // --dump); `count` receives how many there were.

@@ -278,16 +278,21 @@ int32_t runScriptText(const std::string& path, std::vector<int32_t>& errorCodes,
                     << (kMaxScriptBytes >> 20) << " MB or " << kMaxScriptLines
                     << " lines) and is read as an empty script" << '\n';
     }
-    std::vector<ScriptWarning> found;  // on the bytes as written: a stray mark or space shows
-    if (warnings != nullptr) found = scriptLineWarnings(script.lines);
-    scriptTextToWindows1252(script);
+    // The warnings read the bytes as written, where a stray mark or space shows. When the
+    // encoding leaves the lines as they are and the warnings are wanted after the run, a
+    // runner that can finds them alongside, from the tokens it cuts anyway.
+    std::vector<ScriptWarning> found;
+    bool keptAsIs = scriptTextKeptAsIs(script);
+    bool alongside = warnings != nullptr && !warnings->beforeRun && keptAsIs && Run::kWarnsAlongside;
+    if (warnings != nullptr && !alongside) found = scriptLineWarnings(script.lines);
+    if (!keptAsIs) scriptTextToWindows1252(script);
     displaySetTitle(path + kTitleSuffix);
     if (warnings != nullptr) {
-        warnings->count = found.size();
         if (warnings->beforeRun) printWarnings(path, found, console);
         console.out.flush();
     }
-    int32_t result = run(script);
+    int32_t result = run(script, alongside ? &found : nullptr);
+    if (warnings != nullptr) warnings->count = found.size();
     unlink(reportPath(path).c_str());  // no such file is fine; a directory is never removed
     bool warnAfter = warnings != nullptr && !warnings->beforeRun;
     if (isCleanResult(result)) {
@@ -311,17 +316,36 @@ int32_t runScriptText(const std::string& path, std::vector<int32_t>& errorCodes,
     return result;
 }
 
+// The runners of the two runScriptFile forms, as runScriptText calls them.
+struct CopyingRun {  // on copies of the lines, which it releases
+    static constexpr bool kWarnsAlongside = false;
+    int32_t operator()(ScriptText& script, std::vector<ScriptWarning>*) const {
+        std::vector<std::string> lines(script.lines.begin(), script.lines.end());
+        script = ScriptText{};  // the run keeps only its own copy
+        return (*runner)(lines, *errorCodes, *errorLines);
+    }
+    const ScriptRunner* runner;
+    std::vector<int32_t>* errorCodes;
+    std::vector<int32_t>* errorLines;
+};
+
+struct ViewingRun {  // on the views of the lines; finds the warnings alongside when asked
+    static constexpr bool kWarnsAlongside = true;
+    int32_t operator()(ScriptText& script, std::vector<ScriptWarning>* found) const {
+        return (*runner)(script.lines, *errorCodes, *errorLines, found);
+    }
+    const ScriptLinesRunner* runner;
+    std::vector<int32_t>* errorCodes;
+    std::vector<int32_t>* errorLines;
+};
+
 }  // namespace
 
 int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
                       std::vector<int32_t>& errorLines, Console& console,
                       const ScriptRunner& runner, bool waitAfterError,
                       WarningReport* warnings) {
-    auto run = [&](ScriptText& script) {
-        std::vector<std::string> lines(script.lines.begin(), script.lines.end());
-        script = ScriptText{};  // the run keeps only its own copy
-        return runner(lines, errorCodes, errorLines);
-    };
+    CopyingRun run{&runner, &errorCodes, &errorLines};
     return runScriptText(path, errorCodes, errorLines, console, run, waitAfterError, warnings);
 }
 
@@ -329,7 +353,7 @@ int32_t runScriptFile(const std::string& path, std::vector<int32_t>& errorCodes,
                       std::vector<int32_t>& errorLines, Console& console,
                       const ScriptLinesRunner& runner, bool waitAfterError,
                       WarningReport* warnings) {
-    auto run = [&](ScriptText& script) { return runner(script.lines, errorCodes, errorLines); };
+    ViewingRun run{&runner, &errorCodes, &errorLines};
     return runScriptText(path, errorCodes, errorLines, console, run, waitAfterError, warnings);
 }
 

@@ -39,13 +39,14 @@ int32_t compileScript(const std::vector<std::string>& lines, RunContext& context
 }
 
 int32_t compileScriptLines(const std::vector<std::string_view>& lines, RunContext& context,
-                           std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines) {
+                           std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines,
+                           std::vector<ScriptWarning>* warnings) {
     context = RunContext{};
     context.program.reshape(kInitialBlocks, kInitialSlots);
     for (std::vector<std::string>& row : context.symbols.rows) row.resize(1);
     PLX_INIT();  // every run starts from the default settings, whatever an earlier run changed
     return parseScriptLines(lines, context.program, errorCodes, errorLines, context.symbols,
-                            context.counts);
+                            context.counts, warnings);
 }
 
 void createObjectStores(RunContext& context) {
@@ -66,9 +67,9 @@ int32_t checkScript(const std::vector<std::string>& lines, std::vector<int32_t>&
 }
 
 int32_t checkScriptLines(const std::vector<std::string_view>& lines, std::vector<int32_t>& errorCodes,
-                         std::vector<int32_t>& errorLines) {
+                         std::vector<int32_t>& errorLines, std::vector<ScriptWarning>* warnings) {
     RunContext context;
-    return compileScriptLines(lines, context, errorCodes, errorLines);
+    return compileScriptLines(lines, context, errorCodes, errorLines, warnings);
 }
 
 static int32_t runCompiled(const std::vector<std::string>& lines, std::vector<int32_t>& errorCodes,

@@ -36,8 +36,10 @@ struct RunContext {
 // run). Returns 0, or the compiler's -1 / -2 with the error lists filled; nothing is drawn.
 int32_t compileScript(const std::vector<std::string>& lines, RunContext& context,
                       std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines);
+// With `warnings`, also the lines' warnings (scriptLineWarnings), found alongside.
 int32_t compileScriptLines(const std::vector<std::string_view>& lines, RunContext& context,
-                           std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines);
+                           std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines,
+                           std::vector<ScriptWarning>* warnings = nullptr);
 
 // Creates the four object stores from the count table of a compiled context.
 void createObjectStores(RunContext& context);
@@ -45,9 +47,10 @@ void createObjectStores(RunContext& context);
 // Compiles without running: the result of compileScript, the context thrown away.
 int32_t checkScript(const std::vector<std::string>& lines, std::vector<int32_t>& errorCodes,
                     std::vector<int32_t>& errorLines);
-// The same over views of the lines (--check reads the script as one buffer).
+// The same over views of the lines (--check reads the script as one buffer); with `warnings`
+// (may be nullptr) also the lines' warnings.
 int32_t checkScriptLines(const std::vector<std::string_view>& lines, std::vector<int32_t>& errorCodes,
-                         std::vector<int32_t>& errorLines);
+                         std::vector<int32_t>& errorLines, std::vector<ScriptWarning>* warnings);
 
 // The whole run. Returns -1 or -2 for compilation errors, else the main program's result:
 // 0 (ended or Exit), 255 (END) or a run-time error (code in bits 0-15, procedure in 16-31).

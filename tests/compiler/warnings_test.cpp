@@ -77,14 +77,33 @@ const WarningCase kCases[] = {
      {}},
 };
 
+std::vector<std::pair<int32_t, std::string>> listed(const std::vector<ScriptWarning>& found) {
+    std::vector<std::pair<int32_t, std::string>> seen;
+    for (const ScriptWarning& w : found) seen.emplace_back(w.line, w.text);
+    return seen;
+}
+
+// The warnings the compiler finds alongside a compilation, from the tokens it cut; the
+// compilation itself must come out as it does without them.
+std::vector<ScriptWarning> warningsAlongside(const std::vector<std::string>& lines) {
+    std::vector<std::string_view> views(lines.begin(), lines.end());
+    Compiled plain = compileLines(lines);
+    Compiled c;
+    std::vector<ScriptWarning> found;
+    c.result = parseScriptLines(views, c.program, c.codes, c.lines, c.symbols, c.counts, &found);
+    EXPECT_EQ(c.result, plain.result);
+    EXPECT_EQ(c.codes, plain.codes);
+    EXPECT_EQ(c.lines, plain.lines);
+    EXPECT_EQ(dumpProgram(c.program, c.symbols, c.counts), dumpProgram(plain.program, plain.symbols, plain.counts));
+    return found;
+}
+
 class Warnings : public testing::TestWithParam<WarningCase> {};
 
 TEST_P(Warnings, GivesExactlyTheExpectedWarnings) {
     const WarningCase& c = GetParam();
-    std::vector<ScriptWarning> found = scriptWarnings(splitLines(c.script));
-    std::vector<std::pair<int32_t, std::string>> seen;
-    for (const ScriptWarning& w : found) seen.emplace_back(w.line, w.text);
-    EXPECT_EQ(seen, c.expected);
+    EXPECT_EQ(listed(scriptWarnings(splitLines(c.script))), c.expected);
+    EXPECT_EQ(listed(warningsAlongside(splitLines(c.script))), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Mistakes, Warnings, testing::ValuesIn(kCases),
@@ -113,6 +132,31 @@ TEST(Warnings, NoneForTheExampleLessons) {
             ADD_FAILURE() << entry.path().filename() << ':' << w.line << ": " << w.text;
     }
     EXPECT_GT(checked, 0);
+}
+
+// Found alongside a compilation, the warnings are those of the lines on their own, also on
+// lines the compiler rejects or does not keep (DEFAULT, quoted commas, comments, too many
+// tokens, a second keyword, lines of 64 KiB and more, a script without END).
+TEST(Warnings, AlongsideTheCompilerAsOnTheirOwn) {
+    const std::string longText(70000, 'x');
+    const std::vector<std::string> scripts = {
+        "POINT A, 1, 2, DEFAULT,, ,&HFF0000\nPOINT B, 3, 4,,DEFAULT\nTEXT \"a,,b\",, &H00FF00\n"
+        "TEXT \"\"\",,\"\"\",,,1\nTEXT \"\",,\"x\"\nMARKANGLE A, B, Cx, \"lbl\",, 2\n"
+        "DEFAULTS DEFAULT,,, 3\nx = MIDDLE A, Q9\nl = LINE A, B ' note, ,,\nEND",
+        "WAIT ALWAIS\nWAIT foo\nCALL p, FSAT, A\nCALL q\nTITLE no quotes\nPOINT POINT, 1, 2\n"
+        "q = LINE A, A POINT\nm = LINE A, B, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19\n"
+        "ipoint Z, 1, 2\nz2 = imiddle Z, A\ncall p, fast, A\nEND\nCONSTRUCTION p X\nX = MIDDLE A, B\n"
+        "REPEAT\nINTERACTION pq\nCLICKABLE A ALONG l\nREPEAT\nANIMATION an\nSTEP A, 1, 2\nREPEAT",
+        "POINT A, 1, 2\nTEXT \"" + longText + "\"\nz = MIDDLE A, Qq\nl = LINE A, " + longText + "\nEND",
+        "POINT A, 1, 2\nx = MIDDLE A, Bz\n\tPOINT C, 1, 2\nTEXT hello",
+        "POINT A, 1, 2\nEND\nCONSTRUCTION p\nPOINT B, 1, 2\nCONSTRUCTION q\nMARKPOINT Bb",
+    };
+    for (const std::string& script : scripts) {
+        std::vector<std::string> lines = splitLines(script);
+        std::vector<ScriptWarning> own = scriptWarnings(lines);
+        EXPECT_FALSE(own.empty());
+        EXPECT_EQ(listed(warningsAlongside(lines)), listed(own)) << script.substr(0, 60);
+    }
 }
 
 // Many names, many misspellings and long names: the pass stays bounded and keeps at most a few
