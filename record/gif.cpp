@@ -591,7 +591,16 @@ void showRect(GifWriter* w, const uint16_t* picture, int stride, const Rect& r) 
     for (int y = 0; y < rh; ++y) {
         const uint16_t* source = picture + size_t(r.top + y) * stride + r.left;
         if (!w->fixed) {
-            std::memcpy(w->shown565.data() + size_t(r.top + y) * w->width + r.left, source, size_t(rw) * 2);
+            // Outside the row's changed columns (when known, and something was shown) the picture
+            // is what was shown.
+            int from = 0, to = rw;
+            if (w->rows != nullptr && w->shownBeforeHeld) {
+                from = std::max(w->rows[r.top + y].left - r.left, 0);
+                to = std::min(w->rows[r.top + y].right - r.left, rw);
+            }
+            if (from < to)
+                std::memcpy(w->shown565.data() + size_t(r.top + y) * w->width + r.left + from, source + from,
+                            size_t(to - from) * 2);
         } else {
             uint32_t* shown = w->shown.data() + size_t(r.top + y) * w->width + r.left;
             for (int x = 0; x < rw; ++x) shown[x] = fixedColour(source[x]);
