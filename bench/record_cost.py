@@ -1,66 +1,80 @@
 #!/usr/bin/env python3
 """What a GIF recording costs, whole processes: each lesson run headless without and with
---record, alternately, N times; medians of each process's CPU time (user + system) and their
-ratio, against the goal of 1.3. With --instructions, the instructions of one run of each
-(valgrind --tool=callgrind, steady whatever the load) instead.
+--record, alternately, N times; medians of each process's CPU time (user + system) and of its
+elapsed time, and their ratios, against the goal of 1.3. With --instructions, the instructions
+of one run of each (valgrind --tool=callgrind, steady whatever the load) instead.
 
-usage: bench/record_cost.py PLEXIDA [--runs N] [--instructions] [LESSON:SECONDS ...]
+usage: bench/record_cost.py PLEXIDA [PLEXIDA ...] [--runs N] [--instructions] [LESSON:SECONDS ...]
 
-Default lessons: the perpendicular bisector to 25 s and the circumcircle to 60 s (examples/).
-Exit status 1 when a ratio is above the goal.
+Several programs (builds before and after a change) are measured in the same rounds, one after
+the other, so that the machine's load weighs on each alike. Default lessons: the perpendicular
+bisector to 25 s and the circumcircle to 60 s (examples/). Exit status 1 when a ratio is above
+the goal (for CPU time and for elapsed time alike).
 """
-import argparse, os, re, resource, statistics, subprocess, sys, tempfile
+import argparse, os, re, resource, statistics, subprocess, sys, tempfile, time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 GOAL = 1.3
 
 
-def cpu_ms(cmd):
+def measure(cmd):
+    """(CPU ms, elapsed ms) of one run."""
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.perf_counter()
     subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    elapsed = (time.perf_counter() - start) * 1000
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    return (after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime) * 1000
+    return (after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime) * 1000, elapsed
 
 
 def instructions(cmd):
     with tempfile.TemporaryDirectory() as tmp:
         run = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + tmp + "/out"] + cmd,
                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, check=True)
-    return int(re.search(r"Collected : (\d+)", run.stderr).group(1))
+    return sum(int(n) for n in re.findall(r"Collected : (\d+)", run.stderr))  # every thread
 
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("plexida")
-    parser.add_argument("lessons", nargs="*",
-                        default=["perpendicular-bisector:25", "circumcircle:60"])
+    parser.add_argument("plexida", nargs="+", help="programs, then LESSON:SECONDS items")
     parser.add_argument("--runs", type=int, default=11)
     parser.add_argument("--instructions", action="store_true")
-    args = parser.parse_args()
+    args = parser.parse_intermixed_args()
+    programs = [p for p in args.plexida if ":" not in p]
+    lessons = [p for p in args.plexida if ":" in p] or ["perpendicular-bisector:25", "circumcircle:60"]
     missed = False
     with tempfile.TemporaryDirectory() as tmp:
-        for lesson in args.lessons:
+        for lesson in lessons:
             name, seconds = lesson.split(":")
             script = os.path.join(ROOT, "examples", name + ".plx")
-            plain = [args.plexida, "--headless", "--max-time", seconds, script]
-            recorded = plain[:-1] + ["--record", os.path.join(tmp, name + ".gif"), script]
+            commands = []
+            for i, program in enumerate(programs):
+                plain = [program, "--headless", "--max-time", seconds, script]
+                gif = os.path.join(tmp, f"{name}-{i}.gif")
+                commands.append((plain, plain[:-1] + ["--record", gif, script], gif))
             if args.instructions:
-                a, b = instructions(plain), instructions(recorded)
-                unit, a_shown, b_shown = "M instructions", a / 1e6, b / 1e6
-            else:
-                cpu_ms(plain)  # warm-up
-                cpu_ms(recorded)
-                without, with_gif = [], []
-                for _ in range(args.runs):
-                    without.append(cpu_ms(plain))
-                    with_gif.append(cpu_ms(recorded))
-                a, b = statistics.median(without), statistics.median(with_gif)
-                unit, a_shown, b_shown = "ms CPU (medians)", a, b
-            ratio = b / a
-            missed |= ratio > GOAL
-            size = os.path.getsize(os.path.join(tmp, name + ".gif"))
-            print(f"{name:24s} without {a_shown:7.1f}  with GIF {b_shown:7.1f} {unit}  "
-                  f"ratio {ratio:.2f} (goal <= {GOAL})  GIF {size} bytes")
+                for program, (plain, recorded, gif) in zip(programs, commands):
+                    a, b = instructions(plain) / 1e6, instructions(recorded) / 1e6
+                    missed |= b / a > GOAL
+                    print(f"{name:24s} {program}: without {a:6.1f}  with GIF {b:6.1f} M instructions  "
+                          f"ratio {b / a:.2f} (goal <= {GOAL})  GIF {os.path.getsize(gif)} bytes")
+                continue
+            for plain, recorded, _ in commands:  # warm-up
+                measure(plain)
+                measure(recorded)
+            samples = [([], []) for _ in commands]
+            for _ in range(args.runs):
+                for (plain, recorded, _), (without, with_gif) in zip(commands, samples):
+                    without.append(measure(plain))
+                    with_gif.append(measure(recorded))
+            for program, (_, _, gif), (without, with_gif) in zip(programs, commands, samples):
+                line = f"{name:24s} {program}:"
+                for what, k in (("CPU", 0), ("elapsed", 1)):
+                    a = statistics.median(s[k] for s in without)
+                    b = statistics.median(s[k] for s in with_gif)
+                    missed |= b / a > GOAL
+                    line += f"  {what} {a:5.1f} / {b:5.1f} ms ratio {b / a:.2f}"
+                print(line + f"  (goal <= {GOAL}, medians of {args.runs})  GIF {os.path.getsize(gif)} bytes")
     sys.exit(1 if missed else 0)
 
 
