@@ -258,11 +258,22 @@ typedef double D2 __attribute__((vector_size(16)));
 typedef int32_t I2 __attribute__((vector_size(8)));
 
 template <typename P, bool xMajor>
-void solidSegment(const Pixels<P>& px, double a1, double b1, double slope, int first,
+[[gnu::noinline]] void solidSegment(const Pixels<P>& px, double a1, double b1, double slope, int first,
                   int last, int dir, P value) {
     const double minor = xMajor ? px.height : px.width;
     auto bAt = [&](int i) { return b1 + (double(first + i * dir) - a1) * slope + 0.5; };
     const int count = (last - first) * dir + 1;
+    if (slope == 0) {
+        // Level with an axis: (m - a1) * 0 is a zero and b1 plus a zero is b1, so every step
+        // has b = b1 + 0.5; one run along a row or a column.
+        const double b = b1 + 0.5;
+        if (!(b >= 0.0 && b < minor)) return;
+        const int lo = std::min(first, last), n = int(b);
+        uint8_t* at = xMajor ? px.at(lo, n) : px.at(n, lo);
+        const size_t stride = (xMajor ? 1 : size_t(px.width)) * sizeof(P);
+        for (int k = 0; k < count; ++k, at += stride) std::memcpy(at, &value, sizeof(P));
+        return;
+    }
     // Steps 0 .. count - 1; b < 0 and b >= minor each hold on a prefix or a suffix of them, by
     // the direction b moves.
     const double bFirst = bAt(0), bLast = bAt(count - 1);
@@ -292,22 +303,29 @@ void solidSegment(const Pixels<P>& px, double a1, double b1, double slope, int f
     if (from >= to) return;
     const ptrdiff_t minorBytes = (xMajor ? ptrdiff_t(px.width) : 1) * ptrdiff_t(sizeof(P));
     const ptrdiff_t majorBytes = (xMajor ? 1 : ptrdiff_t(px.width)) * dir * ptrdiff_t(sizeof(P));
-    uint8_t* const origin = px.base + size_t(first) * (xMajor ? 1 : size_t(px.width)) * sizeof(P);
-    auto put = [&](uint8_t* at, int n) { std::memcpy(at + n * minorBytes, &value, sizeof(P)); };
+    uint8_t* at = px.base + size_t(first) * (xMajor ? 1 : size_t(px.width)) * sizeof(P) + from * majorBytes;
+    const P v = value;
     int i = from;
-    uint8_t* at = origin + i * majorBytes;
     const D2 step = {4.0 * dir, 4.0 * dir};
+    const D2 a2 = {a1, a1}, s2 = {slope, slope}, b2 = {b1, b1}, half = {0.5, 0.5};
     D2 mLow = {double(first + i * dir), double(first + (i + 1) * dir)};
     D2 mHigh = {double(first + (i + 2) * dir), double(first + (i + 3) * dir)};
-    for (; i + 3 < to; i += 4, mLow += step, mHigh += step, at += majorBytes) {
-        I2 low = __builtin_convertvector(b1 + (mLow - a1) * slope + 0.5, I2);
-        I2 high = __builtin_convertvector(b1 + (mHigh - a1) * slope + 0.5, I2);
-        put(at, low[0]);
-        put(at += majorBytes, low[1]);
-        put(at += majorBytes, high[0]);
-        put(at += majorBytes, high[1]);
+    for (; i + 3 < to; i += 4) {
+        I2 low = __builtin_convertvector(b2 + (mLow - a2) * s2 + half, I2);
+        I2 high = __builtin_convertvector(b2 + (mHigh - a2) * s2 + half, I2);
+        mLow += step;
+        mHigh += step;
+        uint8_t* p0 = at;
+        uint8_t* p1 = p0 + majorBytes;
+        uint8_t* p2 = p1 + majorBytes;
+        uint8_t* p3 = p2 + majorBytes;
+        at = p3 + majorBytes;
+        std::memcpy(p0 + low[0] * minorBytes, &v, sizeof(P));
+        std::memcpy(p1 + low[1] * minorBytes, &v, sizeof(P));
+        std::memcpy(p2 + high[0] * minorBytes, &v, sizeof(P));
+        std::memcpy(p3 + high[1] * minorBytes, &v, sizeof(P));
     }
-    for (; i < to; ++i, at += majorBytes) put(at, int(bAt(i)));
+    for (; i < to; ++i, at += majorBytes) std::memcpy(at + int(bAt(i)) * minorBytes, &v, sizeof(P));
 }
 
 // One-pixel segment: one pixel per step along the major axis (x when |dx| >= |dy|), the minor
@@ -385,17 +403,18 @@ void drawLine(uint8_t* target, double x1, double y1, double x2, double y2, uint3
     if (!usable(x1) || !usable(y1) || !usable(x2) || !usable(y2)) return;
     Surface s = openSurface(target);
     if (!s.image) return;
-    const int64_t X1 = pixelIndex(x1), Y1 = pixelIndex(y1), X2 = pixelIndex(x2), Y2 = pixelIndex(y2);
     withPixelType(s, [&]<typename P>() {
         Pixels<P> px(s);
         P value = P(pixelValue(colour, s.bytesPerPixel));
-        switch (kind) {
-        case LineKind::Segment: segment(px, x1, y1, x2, y2, value, style); break;
-        case LineKind::Box: boxOutline(px, X1, Y1, X2, Y2, value, style); break;
-        case LineKind::FilledBox: filledBox(s, px, X1, Y1, X2, Y2, value); break;
-        }
+        if (kind == LineKind::Segment) return segment(px, x1, y1, x2, y2, value, style);
+        int64_t X1 = pixelIndex(x1), Y1 = pixelIndex(y1), X2 = pixelIndex(x2), Y2 = pixelIndex(y2);
+        if (kind == LineKind::Box)
+            boxOutline(px, X1, Y1, X2, Y2, value, style);
+        else
+            filledBox(s, px, X1, Y1, X2, Y2, value);
     });
     if (!s.screen) return;
+    int64_t X1 = pixelIndex(x1), Y1 = pixelIndex(y1), X2 = pixelIndex(x2), Y2 = pixelIndex(y2);
     // A segment's pixels lie within one pixel of its ends' pixels.
     int64_t margin = kind == LineKind::Segment ? 1 : 0;
     closeSurface(s, std::min(X1, X2) - margin, std::min(Y1, Y2) - margin, std::max(X1, X2) + margin,
