@@ -248,28 +248,28 @@ void styledRun(const Pixels<P>& px, int64_t x0, int64_t x1, int64_t y, P value, 
 
 namespace {
 
-// The solid one-pixel segment's steps m = first, first + dir, .., last: the minor coordinate
-// b(m) = b1 + (m - a1) * slope + 0.5, truncated, wherever it lies in [0, minor size). Each
-// operation of b rounds monotonically, so b is monotone in m and the steps that land on the
-// target are one stretch: its ends are found by bisection with the same expression, and the
-// loop over it needs no test. Four steps are computed at a time in vector lanes (the same IEEE
-// operations as one at a time, so the same pixels).
+// The solid one-pixel segment's steps m = first .. last (ascending: without a pattern the order
+// plays no part): the minor coordinate b(m) = b1 + (m - a1) * slope + 0.5, truncated, wherever
+// it lies in [0, minor size). Each operation of b rounds monotonically, so b is monotone in m
+// and the steps that land on the target are one stretch: its ends are found by bisection with
+// the same expression, and the loop over it needs no test. Four steps are computed at a time
+// in vector lanes (the same IEEE operations as one at a time, so the same pixels).
 typedef double D2 __attribute__((vector_size(16)));
 typedef int32_t I2 __attribute__((vector_size(8)));
 
 template <typename P, bool xMajor>
 [[gnu::noinline]] void solidSegment(const Pixels<P>& px, double a1, double b1, double slope, int first,
-                  int last, int dir, P value) {
+                                    int last, P value) {
     const double minor = xMajor ? px.height : px.width;
-    auto bAt = [&](int i) { return b1 + (double(first + i * dir) - a1) * slope + 0.5; };
-    const int count = (last - first) * dir + 1;
+    auto bAt = [&](int i) { return b1 + (double(first + i) - a1) * slope + 0.5; };
+    const int count = last - first + 1;
     if (slope == 0) {
         // Level with an axis: (m - a1) * 0 is a zero and b1 plus a zero is b1, so every step
         // has b = b1 + 0.5; one run along a row or a column.
         const double b = b1 + 0.5;
         if (!(b >= 0.0 && b < minor)) return;
-        const int lo = std::min(first, last), n = int(b);
-        uint8_t* at = xMajor ? px.at(lo, n) : px.at(n, lo);
+        const int n = int(b);
+        uint8_t* at = xMajor ? px.at(first, n) : px.at(n, first);
         const size_t stride = (xMajor ? 1 : size_t(px.width)) * sizeof(P);
         for (int k = 0; k < count; ++k, at += stride) std::memcpy(at, &value, sizeof(P));
         return;
@@ -302,14 +302,14 @@ template <typename P, bool xMajor>
     }
     if (from >= to) return;
     const ptrdiff_t minorBytes = (xMajor ? ptrdiff_t(px.width) : 1) * ptrdiff_t(sizeof(P));
-    const ptrdiff_t majorBytes = (xMajor ? 1 : ptrdiff_t(px.width)) * dir * ptrdiff_t(sizeof(P));
+    const ptrdiff_t majorBytes = (xMajor ? 1 : ptrdiff_t(px.width)) * ptrdiff_t(sizeof(P));
     uint8_t* at = px.base + size_t(first) * (xMajor ? 1 : size_t(px.width)) * sizeof(P) + from * majorBytes;
     const P v = value;
     int i = from;
-    const D2 step = {4.0 * dir, 4.0 * dir};
+    const D2 step = {4.0, 4.0};
     const D2 a2 = {a1, a1}, s2 = {slope, slope}, b2 = {b1, b1}, half = {0.5, 0.5};
-    D2 mLow = {double(first + i * dir), double(first + (i + 1) * dir)};
-    D2 mHigh = {double(first + (i + 2) * dir), double(first + (i + 3) * dir)};
+    D2 mLow = {double(first + i), double(first + i + 1)};
+    D2 mHigh = {double(first + i + 2), double(first + i + 3)};
     for (; i + 3 < to; i += 4) {
         I2 low = __builtin_convertvector(b2 + (mLow - a2) * s2 + half, I2);
         I2 high = __builtin_convertvector(b2 + (mHigh - a2) * s2 + half, I2);
@@ -344,9 +344,9 @@ void segment(const Pixels<P>& px, double x1, double y1, double x2, double y2, P 
     int first = int(dir > 0 ? lo : hi), last = int(dir > 0 ? hi : lo);
     if (style == 0xFFFF) {
         if (xMajor)
-            solidSegment<P, true>(px, a1, b1, slope, first, last, dir, value);
+            solidSegment<P, true>(px, a1, b1, slope, int(lo), int(hi), value);
         else
-            solidSegment<P, false>(px, a1, b1, slope, first, last, dir, value);
+            solidSegment<P, false>(px, a1, b1, slope, int(lo), int(hi), value);
         return;
     }
     int k = int(std::fmod(std::fabs(first - m1), 16.0));
