@@ -113,7 +113,7 @@ void putChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data
 class Deflater {
 public:
     explicit Deflater(std::vector<uint8_t>& out) : out_(out) {}
-    // Room for the tokens of `bytes` bytes of rows (one per byte at most, up to 2 MiB of
+    // Room for the tokens of `bytes` bytes of rows (one per byte at most, up to 1 MiB of
     // them), so that the list of a lesson's picture grows without copies.
     void reserve(size_t bytes) { tokens_.reserve(std::min<size_t>(bytes + 1, size_t(1) << 18)); }
 
@@ -213,9 +213,12 @@ private:
         1,   2,   3,   4,   5,    7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
         193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
 
+    // A copy is at most kLongest bytes (254 of deflate's longest pieces); a longer one goes on
+    // in the next token (see lengthen), so a token takes 4 bytes.
+    static constexpr size_t kLongest = 254 * kMaxMatch;
     struct Token {
-        uint32_t value;     // a literal byte or the end of block; a match's length (any)
-        uint32_t distance;  // 0 for a literal
+        uint16_t value;     // a literal byte or the end of block; a match's length
+        uint16_t distance;  // 0 for a literal
     };
     struct Code {
         uint32_t bits = 0;  // reversed: deflate sends a code from its top bit
@@ -284,7 +287,7 @@ private:
     // just before it (which is why it may be shorter than deflate's shortest).
     void match(size_t length, size_t distance) {
         if (!tokens_.empty() && tokens_.back().distance == distance) {
-            tokens_.back().value += uint32_t(length);
+            lengthen(length);
             return;
         }
         if (distance == 1) {  // literals of the same byte before it become part of the run
@@ -302,7 +305,22 @@ private:
             for (size_t k = 0; k < length; ++k) tokens_.push_back({lastByte_, 0});
             return;
         }
-        tokens_.push_back({uint32_t(length), uint32_t(distance)});
+        tokens_.push_back({uint16_t(length), uint16_t(distance)});
+    }
+
+    // Lengthens the last token, a copy, by `length`. Past kLongest the copy goes on in a new
+    // token of the same distance, cut where forEachPiece cuts it into pieces anyway (after a
+    // whole number of 258s, leaving at least 3), so the pieces are those of one long copy.
+    void lengthen(size_t length) {
+        size_t total = tokens_.back().value + length;
+        while (total > kLongest) {
+            size_t first = total - kLongest < kMinMatch ? kLongest - kMaxMatch : kLongest;
+            tokens_.back().value = uint16_t(first);
+            const uint16_t distance = tokens_.back().distance;
+            tokens_.push_back({0, distance});
+            total -= first;
+        }
+        tokens_.back().value = uint16_t(total);
     }
 
     // A copy's pieces of deflate's lengths, 3 to 258.

@@ -2,8 +2,10 @@
 // colours (paletted at 1, 2, 4 and 8 bits, RGB beyond 256 colours) and whatever the width, and
 // the file replaced only when complete.
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -128,6 +130,45 @@ TEST(Png, FlatPicturesReadBackExactlyAndSmall) {
         for (size_t i = 0; i < pixels.size(); ++i) wrong += r.pixels[i] != expand565(pixels[i]);
         EXPECT_EQ(wrong, 0u) << c.width << " x " << c.height << ", " << c.colours << " colours";
         EXPECT_LE(fs::file_size(path), c.maxBytes) << c.width << " x " << c.height;
+    }
+}
+
+TEST(Png, CopiesLongerThanAnyTokenReadBack) {
+    // One colour: the stream is one literal and a single copy one byte back running to the end,
+    // of 2h - 1 bytes (1 pixel wide) or 3h - 1 (9 wide). These heights put it just past 65,532
+    // (254 pieces of 258) by 1 to 6 bytes, where the copy must be cut into legal pieces.
+    struct Case { int width, height; };
+    const Case cases[] = {{1, 32767}, {1, 32768}, {1, 32769}, {9, 21845}, {9, 21846}};
+    fs::path dir = freshDir("long");
+    // The image data inflated on its own: exactly a row of filter byte and packed pixels per row,
+    // no byte more (a copy cut into pieces shorter than 3 would be sent as 3).
+    auto inflatedBytes = [](const fs::path& path) -> long {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<unsigned char> idat;
+        for (size_t at = 8; at + 12 <= file.size();) {
+            size_t size = size_t(file[at]) << 24 | size_t(file[at + 1]) << 16 | size_t(file[at + 2]) << 8 | file[at + 3];
+            if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+                idat.insert(idat.end(), file.begin() + long(at + 8), file.begin() + long(at + 8 + size));
+            at += 12 + size;
+        }
+        std::vector<unsigned char> out(1 << 20);
+        uLongf length = uLongf(out.size());
+        if (uncompress(out.data(), &length, idat.data(), uLong(idat.size())) != Z_OK) return -1;
+        return long(length);
+    };
+    for (const Case& c : cases) {
+        std::vector<uint16_t> pixels(size_t(c.width) * size_t(c.height), 0x07E0);
+        fs::path path = dir / ("l" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png");
+        std::string error;
+        ASSERT_TRUE(writePng565(path.string(), pixels.data(), c.width, c.height, error)) << error;
+        Read r = readPng(path);
+        ASSERT_EQ(r.width, c.width);
+        ASSERT_EQ(r.height, c.height);
+        size_t wrong = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) wrong += r.pixels[i] != expand565(pixels[i]);
+        EXPECT_EQ(wrong, 0u) << c.width << " x " << c.height;
+        EXPECT_EQ(inflatedBytes(path), long(c.height) * (1 + (c.width + 7) / 8)) << c.width << " x " << c.height;
     }
 }
 
