@@ -27,6 +27,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PLX_AVX2_STEPS 1  // segments step with AVX2 where the processor has it
+#endif
 
 // ==[SECTION] Image buffers ====================================================================
 
@@ -257,6 +261,30 @@ namespace {
 typedef double D2 __attribute__((vector_size(16)));
 typedef int32_t I2 __attribute__((vector_size(8)));
 
+#if defined(PLX_AVX2_STEPS)
+// The loop of solidSegment for `quads` times four steps from m = mStart, with four lanes of
+// doubles (the same operations in the same order, so the same pixels; no fused multiply-add).
+template <typename P>
+[[gnu::target("avx2")]] void stepsAvx2(uint8_t* at, ptrdiff_t majorBytes, ptrdiff_t minorBytes, double mStart,
+                                       int quads, double a1, double slope, double b1, P v) {
+    __m256d m = _mm256_setr_pd(mStart, mStart + 1, mStart + 2, mStart + 3);
+    const __m256d four = _mm256_set1_pd(4.0), va = _mm256_set1_pd(a1), vs = _mm256_set1_pd(slope);
+    const __m256d vb = _mm256_set1_pd(b1), half = _mm256_set1_pd(0.5);
+    const __m128i rowBytes = _mm_set1_epi32(int(minorBytes));  // below 32 KiB: a row or a pixel
+    for (int k = 0; k < quads; ++k) {
+        __m256d b = _mm256_add_pd(_mm256_add_pd(vb, _mm256_mul_pd(_mm256_sub_pd(m, va), vs)), half);
+        m = _mm256_add_pd(m, four);
+        // b lies in [0, minor size): its truncation times the stride is below 64 MiB.
+        __m128i offset = _mm_mullo_epi32(_mm256_cvttpd_epi32(b), rowBytes);
+        std::memcpy(at + _mm_cvtsi128_si32(offset), &v, sizeof(P));
+        std::memcpy(at + majorBytes + _mm_extract_epi32(offset, 1), &v, sizeof(P));
+        std::memcpy(at + 2 * majorBytes + _mm_extract_epi32(offset, 2), &v, sizeof(P));
+        std::memcpy(at + 3 * majorBytes + _mm_extract_epi32(offset, 3), &v, sizeof(P));
+        at += 4 * majorBytes;
+    }
+}
+#endif
+
 template <typename P, bool xMajor>
 [[gnu::noinline]] void solidSegment(const Pixels<P>& px, double a1, double b1, double slope, int first,
                                     int last, P value) {
@@ -306,6 +334,15 @@ template <typename P, bool xMajor>
     uint8_t* at = px.base + size_t(first) * (xMajor ? 1 : size_t(px.width)) * sizeof(P) + from * majorBytes;
     const P v = value;
     int i = from;
+#if defined(PLX_AVX2_STEPS)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2 && to - from >= 8) {
+        int quads = (to - from) / 4;
+        stepsAvx2<P>(at, majorBytes, minorBytes, double(first + from), quads, a1, slope, b1, v);
+        i += 4 * quads;
+        at += 4 * quads * majorBytes;
+    }
+#endif
     const D2 step = {4.0, 4.0};
     const D2 a2 = {a1, a1}, s2 = {slope, slope}, b2 = {b1, b1}, half = {0.5, 0.5};
     D2 mLow = {double(first + i), double(first + i + 1)};
