@@ -474,7 +474,7 @@ void drawLine(uint8_t* target, double x1, double y1, double x2, double y2, uint3
 namespace {
 
 // Half-width of the circle at vertical offset t from its centre (0 beyond the radius).
-double halfWidth(double r, double t) {
+[[gnu::always_inline]] inline double halfWidth(double r, double t) {
     t = std::fabs(t);
     if (t >= r) return 0;
     if (r < 1e100) return std::sqrt((r - t) * (r + t));
