@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/halves.h"
+#include "base/huge_pages.h"
 
 // ---- Type codes -------------------------------------------------------------------------------
 
@@ -109,6 +110,7 @@ private:
         if (count == 0) return nullptr;
         void* p = std::calloc(count, sizeof(int32_t));
         if (p == nullptr) throw std::bad_alloc();
+        preferHugePages(p, count * sizeof(int32_t));
         return static_cast<int32_t*>(p);
     }
     std::unique_ptr<int32_t[], Free> data_;

@@ -7,6 +7,7 @@
 // go on with the next line.
 #include <algorithm>
 
+#include "base/huge_pages.h"
 #include "compiler/internal.h"
 
 namespace plxc {
@@ -126,12 +127,15 @@ static int32_t firstPass(Compilation& c) {
     c.counts.assign(kTypeRows, 0);
     c.boundL = s.boundL;
     int32_t highest = 0;  // highest slot any block uses, its endIndex slot included
+    c.recognisedLines.reserve(c.lines.size());
+    preferHugePages(c.recognisedLines.data(), c.lines.size() * sizeof(Compilation::RecognisedLine));
     c.recognisedLines.assign(c.lines.size(), {});
     // Room for every token the lines can hold (one byte and a separator each, at most 20 a
     // line): reserved, not touched, so the list never moves as it grows.
     size_t tokenBound = 0;
     for (std::string_view line : c.lines) tokenBound += std::min<size_t>((line.size() + 1) / 2, kMaxTokens);
     c.recognisedTokens.reserve(tokenBound);
+    preferHugePages(c.recognisedTokens.data(), tokenBound * sizeof(Compilation::RecognisedToken));
     for (size_t j = 0; j < c.lines.size(); ++j) {
         c.lineIndex = j;
         int32_t line = static_cast<int32_t>(std::min<size_t>(j + 1, INT32_MAX));

@@ -21,6 +21,7 @@
 #include "runtime/interpreter.h"
 #include "runtime/run_driver.h"
 #include "base/exported.h"
+#include "base/huge_pages.h"
 
 namespace {
 
@@ -202,6 +203,7 @@ FileRead readScriptText(const std::string& path, ScriptText& script, ScriptLimit
         return FileRead::TooLarge;
     }
     script.lines.reserve(count);
+    preferHugePages(script.lines.data(), count * sizeof(std::string_view));
     for (const char* start = begin; start < end;) {
         auto* newline = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
         const char* stop = newline != nullptr ? newline : end;

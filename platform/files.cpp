@@ -5,9 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+
+#include "base/huge_pages.h"
 
 namespace {
 
@@ -71,11 +74,25 @@ FileRead readFile(const std::string& path, size_t limit, std::string& text) {
         return FileRead::TooLarge;
     }
     // The size can change while we read (a file still being written): the limit is checked on
-    // what is read, never on what stat said.
+    // what is read, never on what stat said. The bytes go straight into room for what stat
+    // said and one byte more (where the end shows), taken once; a file that grows meanwhile
+    // gets more room as it comes.
     std::string data;
-    char block[1 << 16];
+    const size_t most = limit < SIZE_MAX ? limit + 1 : limit;  // enough to see the limit passed
+    size_t room = std::min(size_t(std::max<off_t>(st.st_size, 0)) + 1, most);
+    data.reserve(room);
+    preferHugePages(data.data(), data.capacity());
+    data.resize(room);
+    size_t used = 0;
     for (;;) {
-        ssize_t got = read(fd, block, sizeof block);
+        if (used == data.size()) {
+            if (used > limit) {
+                close(fd);
+                return FileRead::TooLarge;
+            }
+            data.resize(std::min(std::max(used * 2, size_t{1} << 16), most));
+        }
+        ssize_t got = read(fd, data.data() + used, data.size() - used);
         if (got < 0) {
             if (errno == EINTR) continue;
             int saved = errno;
@@ -84,13 +101,11 @@ FileRead readFile(const std::string& path, size_t limit, std::string& text) {
             return FileRead::CannotOpen;
         }
         if (got == 0) break;
-        if (data.size() + size_t(got) > limit) {
-            close(fd);
-            return FileRead::TooLarge;
-        }
-        data.append(block, size_t(got));
+        used += size_t(got);
     }
     close(fd);
+    if (used > limit) return FileRead::TooLarge;
+    data.resize(used);
     text.swap(data);
     return FileRead::Ok;
 }

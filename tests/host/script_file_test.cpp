@@ -4,6 +4,9 @@
 // compiler's own.
 #include <sys/stat.h>
 
+#include <fstream>
+#include <iterator>
+
 #include <gtest/gtest.h>
 
 #include "host/host.h"
@@ -71,6 +74,18 @@ TEST(ReadScriptLines, GrowsPastEveryChunkBoundary) {
         EXPECT_EQ(lines.back(), "line " + std::to_string(count - 1));
         EXPECT_EQ(lines.capacity(), count) << "the list is cut to the lines read";
     }
+}
+
+// A regular file whose size the system tells as 0 (as /proc does) is read whole all the same.
+TEST(ReadScriptLines, FilesOfUntoldSizeAreReadWhole) {
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    if (!in) GTEST_SKIP() << "no /proc here";
+    std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(expected.empty());
+    std::string text;
+    ASSERT_EQ(readRegularFile("/proc/self/cmdline", 1 << 20, text), FileRead::Ok);
+    EXPECT_EQ(text, expected);
+    ASSERT_EQ(readRegularFile("/proc/self/cmdline", expected.size() - 1, text), FileRead::TooLarge);
 }
 
 TEST(ReadScriptLines, UnreadableOrOversizedFilesReadAsEmpty) {
