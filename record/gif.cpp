@@ -360,9 +360,10 @@ struct GifWriter {
     Pixels<uint16_t> shown565;            // what a decoder shows, while colours are exact
     Pixels<uint32_t> shown;               // what a decoder shows (0x00RRGGBB), once fixed
     bool anyShown = false;
-    // 1 + the global index of each 5-6-5 colour, 0 none yet (zeroed memory from calloc, whose
-    // pages the system provides as they are first touched: a lesson's few colours touch few).
-    std::unique_ptr<uint16_t[], decltype(&std::free)> indexOf565{nullptr, &std::free};
+    // 1 + the global index of each 5-6-5 colour, 0 none yet. Mapped with its pages present: the
+    // colours of a lesson lie spread over the table, and taking its 32 pages as first touched
+    // cost two faults each (a read maps the shared zero page, the first write a page of its own).
+    Pixels<uint16_t> indexOf565;
     std::array<uint32_t, 256> colours{};  // the global table, 0x00RRGGBB
     int colourCount = 0;
     bool fixed = false;                   // past 256 colours: the fixed palette from now on
@@ -708,8 +709,8 @@ GifWriter* gifBegin(OutputFile& out, int width, int height, int scale, std::stri
     w->height = height;
     w->scale = scale;
     w->shown565.reserve(size_t(width) * height);
-    w->indexOf565.reset(static_cast<uint16_t*>(std::calloc(65536, sizeof(uint16_t))));
-    if (!w->indexOf565) throw std::bad_alloc();
+    w->indexOf565.reserve(65536);
+    std::memset(w->indexOf565.data(), 0, 65536 * sizeof(uint16_t));
     std::vector<uint8_t>& b = w->bytes;
     const char signature[] = "GIF89a";
     b.insert(b.end(), signature, signature + 6);
