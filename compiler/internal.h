@@ -67,7 +67,25 @@ constexpr size_t kShortestKeyword = 3, kLongestKeyword = 15;
 inline int32_t keywordCode(std::string_view token) {
     if (token.empty() || static_cast<unsigned char>(token[0]) < 'A') return -1;
     if (token.size() > kLongestKeyword || token.size() < kShortestKeyword) return 0;
+    // Every keyword opens with two letters: most names (P12, c3 ...) are told here.
+    if ((static_cast<unsigned>(static_cast<unsigned char>(token[1]) & 0xDF) - 'A') >= 26) return 0;
     return keywordLookup(token);
+}
+
+// Whether a token may be one of the keywords that open or close a block (CONSTRUCTION,
+// INTERACTION, ANIMATION, REPEAT, END), told by its length and first letter alone; checked
+// against the keyword table in tokens.cpp.
+constexpr bool mayOpenOrCloseBlock(std::string_view token) {
+    if (token.empty()) return false;
+    char first = static_cast<char>(token[0] & ~0x20);  // upper-cased, for letters
+    switch (token.size()) {
+        case 3: return first == 'E';
+        case 6: return first == 'R';
+        case 9: return first == 'A';
+        case 11: return first == 'I';
+        case 12: return first == 'C';
+        default: return false;
+    }
 }
 
 // Statement keyword codes: what kKeywords gives for a keyword, what the statement table is keyed

@@ -32,7 +32,7 @@ static Survey survey(const std::vector<std::string_view>& lines) {
     for (size_t j = 0; j < lines.size(); ++j) {
         size_t pos = 0;
         std::string_view token;
-        if (!nextToken(lines[j], pos, token)) continue;
+        if (!nextToken(lines[j], pos, token) || !mayOpenOrCloseBlock(token)) continue;
         int32_t code = keywordCode(token);
         int64_t line = static_cast<int64_t>(j);
         if (code >= kOpConstruction && code <= kOpAnimation) {

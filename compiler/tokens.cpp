@@ -121,6 +121,13 @@ static_assert(std::adjacent_find(std::begin(kKeywords), std::end(kKeywords),
                                  [](const Keyword& a, const Keyword& b) { return a.text >= b.text; }) ==
               std::end(kKeywords));
 
+// Every spelling of a keyword that opens or closes a block passes mayOpenOrCloseBlock.
+static_assert(std::all_of(std::begin(kKeywords), std::end(kKeywords), [](const Keyword& k) {
+    bool block = (k.code >= kKeywordConstruction && k.code <= kKeywordAnimation) ||
+                 k.code == kKeywordRepeat || k.code == kKeywordEnd;
+    return !block || mayOpenOrCloseBlock(k.text);
+}));
+
 constexpr size_t longestKeyword() {
     size_t n = 0;
     for (const Keyword& k : kKeywords) n = std::max(n, k.text.size());
