@@ -110,6 +110,7 @@ struct LineTokens {
     };
     Texts text;
     std::array<int32_t, kMaxTokens> code{};  // keyword code (I-form bit kept), 0 for a name, -1 number/text
+    std::array<int32_t, kMaxTokens> word{};  // a name's word as the compiler recognised it, else kTypeNone
     int m = -1;                 // position of the statement keyword, -1 for none
     int32_t keyword = 0;        // its code without the I-form bit
 };
@@ -131,6 +132,7 @@ void cutLine(std::string_view line, LineTokens& t) {
         if (code < 0 && !startsNumberOrText(token)) break;  // a comment from here on
         t.text.items[t.text.count] = token;
         t.code[t.text.count] = code;
+        t.word[t.text.count] = kTypeNone;
         ++t.text.count;
         int32_t plain = code & kOpcodeMask;
         if (code > 0 && plain != kKeywordDefault && t.m < 0) {
@@ -157,6 +159,7 @@ void keptLine(std::string_view line, const Compilation::RecognisedLine& kept,
         int32_t type = typeOfWord(token.word);
         t.code[k] = type == kTypeKeyword ? indexOfWord(token.word) & 0xFFFF
                     : type == kTypeLiteralNumber || type == kTypeLiteralString ? -1 : 0;
+        t.word[k] = token.word;
     }
     t.keyword = t.m < 0 ? 0 : t.code[static_cast<size_t>(t.m)] & kOpcodeMask;
 }
@@ -186,7 +189,11 @@ public:
     // `kept`: a compilation of the same lines, whose kept tokens are read instead of cutting
     // the lines again; nullptr for none.
     WarningPass(const std::vector<std::string_view>& lines, const Compilation* kept)
-        : lines_(lines), kept_(kept) {}
+        : lines_(lines), kept_(kept) {
+        if (kept_ == nullptr) return;
+        for (size_t type = 0; type < byWord_.size() && type < kept_->counts.size(); ++type)
+            byWord_[type].assign(static_cast<size_t>(std::max(kept_->counts[type], 0)), -1);
+    }
 
     std::vector<ScriptWarning> run() {
         for (size_t j = 0; j < lines_.size(); ++j) {
@@ -202,7 +209,7 @@ public:
                 cutLine(lines_[j], t);
             }
             if (t.m < 0) continue;
-            checkEmptyFields(lines_[j], t);
+            checkEmptyFields(t);
             checkLine(t);
         }
         finishTabRun();
@@ -281,13 +288,14 @@ private:
 
     // Commas with nothing between them give no token: the values after them move forward into
     // the places the author meant to leave alone (DEFAULTS , , &HFF0000 sets the first value).
-    void checkEmptyFields(std::string_view line, const LineTokens& t) {
+    void checkEmptyFields(const LineTokens& t) {
         for (size_t k = 0; k + 1 < t.text.size(); ++k) {
-            size_t from = static_cast<size_t>(t.text[k].data() + t.text[k].size() - line.data());
-            size_t to = static_cast<size_t>(t.text[k + 1].data() - line.data());
-            if (from > to) continue;
-            std::string_view gap = line.substr(from, to - from);
-            if (std::count(gap.begin(), gap.end(), ',') < 2) continue;
+            const char* from = t.text[k].data() + t.text[k].size();
+            const char* to = t.text[k + 1].data();
+            if (to - from < 2) continue;  // no room for two commas (or the tokens overlap)
+            int commas = 0;
+            for (const char* p = from; p < to; ++p) commas += *p == ',';
+            if (commas < 2) continue;
             warn(line_, "empty field after " + quoted(t.text[k]) +
                             ": it counts for nothing, so " + quoted(t.text[k + 1]) +
                             " takes the place before it; write DEFAULT to leave a value at its default");
@@ -326,7 +334,7 @@ private:
         procedures_.push_back({std::string(t.text[1]), line_, false});
         open_ = static_cast<int>(procedures_.size()) - 1;
         for (size_t j = 2; j < t.text.size(); ++j)
-            if (isName(t, j)) defined(t.text[j]);
+            if (isName(t, j)) defined(t, j);
     }
 
     // CALL name [, speed] [, arguments]: the arguments may receive values from the procedure.
@@ -343,7 +351,7 @@ private:
             }
         }
         for (size_t j = first; j < t.text.size(); ++j)
-            if (isName(t, j)) defined(t.text[j]);
+            if (isName(t, j)) defined(t, j);
     }
 
     // TEXT, TITLE and MENUITEM take their text in double quotes.
@@ -374,27 +382,46 @@ private:
         for (size_t j = 0; j < t.text.size(); ++j) {
             if (!isName(t, j)) continue;
             bool gives = static_cast<int>(j) < t.m || (givesFirst && j == 1);
-            if (gives) defined(t.text[j]);
-            else read(t.text[j]);
+            if (gives) defined(t, j);
+            else read(t, j);
         }
     }
 
-    NameUse& use(std::string_view name) {
+    // The record of the name at token k, one for each text. With a compilation at hand, a name
+    // it declared is found by its word (as the token was recognised, or else in the
+    // compilation's final name table) without hashing its text again.
+    NameUse& use(const LineTokens& t, size_t k) {
+        std::string_view name = t.text[k];
+        if (kept_ != nullptr) {
+            int32_t word = t.word[k];
+            if (typeOfWord(word) == kTypeNone) word = kept_->names.find(name, kTypeNone);
+            int32_t type = typeOfWord(word);
+            if (type != kTypeNone && static_cast<size_t>(type) < byWord_.size()) {
+                std::vector<int32_t>& row = byWord_[static_cast<size_t>(type)];
+                auto index = static_cast<size_t>(indexOfWord(word));
+                if (index >= row.size()) row.resize(index + 1, -1);
+                if (row[index] < 0) {
+                    row[index] = static_cast<int32_t>(names_.size());
+                    names_.emplace_back(name, NameUse{});
+                }
+                return names_[static_cast<size_t>(row[index])].second;
+            }
+        }
         int32_t index = nameIndex_.find(name, -1);
         if (index >= 0) return names_[static_cast<size_t>(index)].second;
         nameIndex_.insert(name, static_cast<int32_t>(names_.size()));
         return names_.emplace_back(name, NameUse{}).second;
     }
 
-    void defined(std::string_view name) {
-        NameUse& use = this->use(name);
+    void defined(const LineTokens& t, size_t k) {
+        NameUse& use = this->use(t, k);
         if (use.firstDefined == 0) use.firstDefined = line_;
         if (!procedures_.empty()) use.definedInProcedure = true;
     }
 
-    void read(std::string_view name) {
-        if (hasOddSpace(name)) return;  // warned about as bytes already
-        NameUse& use = this->use(name);
+    void read(const LineTokens& t, size_t k) {
+        if (hasOddSpace(t.text[k])) return;  // warned about as bytes already
+        NameUse& use = this->use(t, k);
         if (use.firstRead == 0) use.firstRead = line_;
     }
 
@@ -489,6 +516,7 @@ private:
     // Keyed by views into lines_, which outlives the pass; in the order of first use.
     std::vector<std::pair<std::string_view, NameUse>> names_;
     TextTable nameIndex_;  // name -> its place in names_
+    std::array<std::vector<int32_t>, kTypeRows> byWord_;  // by type and index: place in names_, or -1
     LineTokens tokens_;  // the current line's
 };
 
