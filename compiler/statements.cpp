@@ -991,9 +991,19 @@ static int32_t statementOf(Compilation& c, std::string_view line, Statement& s, 
     return 0;
 }
 
-int32_t analyseLine(Compilation& c, std::string_view line) {
-    if (!c.program.contains(c.block, c.slot)) return 0;
-    Statement s;
+// The words a kept line's names and texts have once the line is analysed: the names it
+// declared and the texts it added are then known to the second pass and the warnings without
+// a look-up. DEFAULT keeps its own word; a name not known yet stays kTypeNone.
+static void keepDeclared(Compilation& c, const Statement& s) {
+    if (c.lineIndex >= c.recognisedLines.size()) return;
+    const Compilation::RecognisedLine& kept = c.recognisedLines[c.lineIndex];
+    if (kept.count == Compilation::kUnknown) return;
+    Compilation::RecognisedToken* token = c.recognisedTokens.data() + kept.first;
+    for (size_t i = 0; i < kept.count; ++i, ++token)
+        if (token->word == kTypeNone || token->word == kNewStringWord) token->word = s.word[i];
+}
+
+static int32_t analyseStatement(Compilation& c, std::string_view line, Statement& s) {
     const StatementRule* rule = nullptr;
     if (int32_t r = statementOf(c, line, s, kErrKeywordAsArgument, rule)) return r;
     if (s.v < rule->minTokens) return makeErrorCode(kErrTooFewArguments);
@@ -1007,6 +1017,14 @@ int32_t analyseLine(Compilation& c, std::string_view line) {
         if (int32_t e = rule->first(c, s)) return e;
     c.program.at(c.block, c.slot, 0) = s.q;
     return 0;
+}
+
+int32_t analyseLine(Compilation& c, std::string_view line) {
+    if (!c.program.contains(c.block, c.slot)) return 0;
+    Statement s;
+    int32_t r = analyseStatement(c, line, s);
+    keepDeclared(c, s);
+    return r;
 }
 
 int32_t compileLine(Compilation& c, std::string_view line, int32_t& keyword) {
