@@ -236,7 +236,8 @@ private:
     // Editors on other systems put in a non-breaking space (U+00A0) or a byte-order mark where
     // a blank was meant; neither separates words, so the words around run into one token.
     void checkBytes(std::string_view line) {
-        if (isAscii(line)) return;
+        lineAscii_ = isAscii(line);
+        if (lineAscii_) return;
         size_t nbsp = nonBreakingSpace(line);
         if (nbsp != std::string_view::npos)
             warn(line_, "non-breaking space at column " + std::to_string(nbsp + 1) +
@@ -420,7 +421,7 @@ private:
     }
 
     void read(const LineTokens& t, size_t k) {
-        if (hasOddSpace(t.text[k])) return;  // warned about as bytes already
+        if (!lineAscii_ && hasOddSpace(t.text[k])) return;  // warned about as bytes already
         NameUse& use = this->use(t, k);
         if (use.firstRead == 0) use.firstRead = line_;
     }
@@ -502,6 +503,7 @@ private:
     const std::vector<std::string_view>& lines_;
     const Compilation* kept_;
     int32_t line_ = 0;
+    bool lineAscii_ = false;  // the current line holds no byte above 0x7F
     std::vector<ScriptWarning> warnings_;
     size_t dropped_ = 0;
 
