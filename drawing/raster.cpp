@@ -22,6 +22,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/pages.h"
 #include "platform/display.h"
 
 #if defined(__SSE2__)
@@ -86,6 +87,7 @@ uint8_t* createImage(int width, int height, int bytesPerPixel) {
     if (bytes == 0) return nullptr;
     auto* image = static_cast<uint8_t*>(std::malloc(bytes));
     if (!image) return nullptr;
+    populatePages(image, bytes);  // filled whole below
     writeImageHeader(image, width, height, bytesPerPixel);
     fillPixels(image + kImageHeaderBytes, size_t(width) * size_t(height),
                pixelValue(kMaskColour * (bytesPerPixel > 1), bytesPerPixel), bytesPerPixel);

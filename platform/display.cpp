@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/pages.h"
 #include "platform/backend.h"
 #include "platform/pixel_rows.h"
 
@@ -244,7 +245,11 @@ bool displayOpen(int width, int height) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) return false;
     const Backend& b = backend();
     if (!b.open(width, height)) return false;
-    std::vector<uint8_t> fresh(kHeaderBytes + size_t(width) * height * 2, 0);
+    const size_t bytes = kHeaderBytes + size_t(width) * height * 2;
+    std::vector<uint8_t> fresh;
+    fresh.reserve(bytes);
+    populatePages(fresh.data(), bytes);  // cleared whole next
+    fresh.resize(bytes);
     uint16_t header[2] = {uint16_t(width << 3 | 2), uint16_t(height)};
     std::memcpy(fresh.data(), header, sizeof header);
     // Keep the overlapping top-left part of the old picture.
