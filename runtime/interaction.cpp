@@ -168,9 +168,9 @@ Flow interactionFast(Run& run, Frame& frame) {
             frame.grabPointY = std::nearbyint(p.y);
         }
         frame.entryImage.restore(run.page.image);
-        if (frame.snapshot.valid()) {
-            drawPointMark(frame.snapshot.image(), run.point(entry.point));
-            presentPage(viewCanvas(frame.snapshot.image()));
+        if (uint8_t* shot = frame.snapshot.image()) {
+            drawPointMark(shot, run.point(entry.point));
+            presentPage(viewCanvas(shot));
         }
     }
     frame.entryImage.restore(run.page.image);
@@ -343,7 +343,7 @@ bool drawTrails(Run& run, Frame& frame) {
 
     uint8_t* page = run.page.image;
     if (page == nullptr) return true;
-    bool opaque = !circlesMove(frame) && sameShape(frame.entryImage.image(), page);
+    bool opaque = !circlesMove(frame) && sameShape(frame.entryImage.header(), page);
     if (!sameShape(frame.trailLayer.image, page) || frame.layerOpaque != opaque || frame.layerColumns > column) {
         releaseTrailLayer(run, frame);
         int width = imageWidth(page), height = imageHeight(page), depth = imageBytesPerPixel(page);

@@ -72,14 +72,12 @@ Flow windowStatement(Run& run, Frame& frame, const int32_t* f) {
     if (image == nullptr) return Flow::next();
     settings.setViewSize(w, h);
     Canvas{image}.paper(settings.paperColour);  // a page larger than the old one shows paper beyond it
-    if (!opened && frame.snapshot.valid()) {
-        blit(image, 0, 0, frame.snapshot.image(), BlitMode::Copy);  // the old picture, where it fits
-    }
+    if (!opened) frame.snapshot.restore(image);  // the old picture, where it fits
     run.page.replace(image);
     figureStart(image, settings.paperColour);
     if (!opened && frame.snapshot.valid()) {
-        figureAddCopy(image, frame.snapshot.figure(), imageWidth(frame.snapshot.image()),
-                      imageHeight(frame.snapshot.image()));
+        figureAddCopy(image, frame.snapshot.figure(), imageWidth(frame.snapshot.header()),
+                      imageHeight(frame.snapshot.header()));
     }
     frame.entryImage.take(run.page.image);
     showPage(run.page);

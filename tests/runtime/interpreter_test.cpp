@@ -177,6 +177,50 @@ TEST(ImageCopy, RestoresItsPictureAlsoOntoAReplacedPage) {
     destroyImage(larger);
 }
 
+// A copy of a picture of one colour keeps no pixels, of any other a buffer: either way what
+// comes back is the picture, byte for byte, on the same page and where it fits on another.
+TEST(ImageCopy, GivesBackEveryPictureExactly) {
+    struct Case {
+        const char* name;
+        int bytesPerPixel;
+        int x1, y1, x2, y2;  // a box of another colour, or x1 < 0 for none
+    };
+    const Case cases[] = {
+        {"one colour", 2, -1, 0, 0, 0},          {"one colour, 1 byte", 1, -1, 0, 0, 0},
+        {"one colour, 4 bytes", 4, -1, 0, 0, 0}, {"last pixel", 2, 12, 6, 12, 6},
+        {"end of the first row", 2, 12, 0, 12, 0}, {"start of the second row", 4, 0, 1, 0, 1},
+        {"last column", 2, 12, 0, 12, 6},        {"second column", 1, 1, 0, 1, 6},
+    };
+    for (const Case& c : cases) {
+        uint8_t* page = createImage(13, 7, c.bytesPerPixel);
+        drawLine(page, 0, 0, 12, 6, 0x102030, LineKind::FilledBox);
+        if (c.x1 >= 0) drawLine(page, c.x1, c.y1, c.x2, c.y2, 0xFFFFFF, LineKind::FilledBox);
+        const std::vector<uint8_t> picture(page, page + imageByteSize(page));
+        ImageCopy saved, other;
+        ASSERT_TRUE(saved.take(page)) << c.name;
+        drawLine(page, 0, 0, 12, 6, 0x0000FF, LineKind::FilledBox);
+        ASSERT_TRUE(other.take(page)) << c.name;  // alive beside it: its own pixels
+        saved.restore(page);
+        EXPECT_EQ(std::vector<uint8_t>(page, page + imageByteSize(page)), picture) << c.name;
+        other.restore(page);
+        EXPECT_EQ(readPixel(page, 12, 6), pixelValue(0x0000FF, c.bytesPerPixel)) << c.name;
+
+        uint8_t* larger = createImage(15, 9, c.bytesPerPixel);  // what fits comes back
+        drawLine(larger, 0, 0, 14, 8, 0x00FF00, LineKind::FilledBox);
+        saved.restore(larger);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 15; ++x) {
+                uint32_t want = x < 13 && y < 7 ? readPixel(picture.data(), x, y) : pixelValue(0x00FF00, c.bytesPerPixel);
+                ASSERT_EQ(readPixel(larger, x, y), want) << c.name << " at " << x << ", " << y;
+            }
+        uint8_t* shown = saved.image();
+        ASSERT_NE(shown, nullptr) << c.name;
+        EXPECT_EQ(std::vector<uint8_t>(shown, shown + saved.bytes()), picture) << c.name;
+        destroyImage(page);
+        destroyImage(larger);
+    }
+}
+
 // ---- What the screen marks as changed ------------------------------------------------------------
 
 // Every frame's changes lie inside the rectangle and the row's columns handed to the recorder,
