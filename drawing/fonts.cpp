@@ -58,7 +58,7 @@ bool glyphsFit(const uint8_t* data, const int64_t (&ends)[256]) {
     return true;
 }
 
-// Takes the checked offsets and glyph data into the font.
+// Takes the checked offsets and a copy of the glyph data into the font.
 bool keepFont(const int64_t (&ends)[256], const uint8_t* data, Font& font) {
     size_t size = size_t(ends[255]);
     font.offsets = static_cast<int32_t*>(std::malloc(256 * sizeof(int32_t)));
@@ -70,6 +70,22 @@ bool keepFont(const int64_t (&ends)[256], const uint8_t* data, Font& font) {
     for (int c = 0; c < 256; ++c) font.offsets[c] = int32_t(ends[c]);
     if (size) std::memcpy(font.glyphData, data, size);
     font.glyphDataSize = int32_t(size);
+    font.offsetCount = 256;
+    return true;
+}
+
+// A built-in font: checked as any other, its glyphs then read in place from the resource
+// (which lives as long as the program), only the offsets copied. `font` is empty before.
+bool borrowFont(const Resource& r, Font& font) {
+    if (!r.bytes || r.size < size_t(kOffsetBytes)) return false;
+    int64_t ends[256];
+    if (!readOffsets(r.bytes, int64_t(r.size - kOffsetBytes), ends)) return false;
+    if (!glyphsFit(r.bytes + kOffsetBytes, ends)) return false;
+    font.offsets = static_cast<int32_t*>(std::malloc(256 * sizeof(int32_t)));
+    if (!font.offsets) return false;
+    for (int c = 0; c < 256; ++c) font.offsets[c] = int32_t(ends[c]);
+    font.glyphData = const_cast<uint8_t*>(r.bytes + kOffsetBytes);  // only ever read
+    font.glyphDataSize = int32_t(ends[255]);
     font.offsetCount = 256;
     return true;
 }
@@ -133,14 +149,13 @@ const Font& builtinFont(bool greek, int size) {
 
 void loadBuiltinResources() {
     FontSet& set = fontSet();
-    if (set.sans[0].offsetCount < 101) {
-        for (int family = 0; family < 2; ++family)
-            for (int i = 0; i < 6; ++i) {
-                std::string name = (family ? "greek" : "sans") + std::to_string(kFontSizes[i]);
-                Resource r = findResource("myFont", name.c_str());
-                loadFontBytes(r.bytes, r.size, family ? set.greek[i] : set.sans[i]);  // missing: stays empty
-            }
-    }
+    for (int family = 0; family < 2; ++family)
+        for (int i = 0; i < 6; ++i) {
+            Font& font = family ? set.greek[i] : set.sans[i];
+            if (font.offsetCount != 0) continue;  // loaded before
+            std::string name = (family ? "greek" : "sans") + std::to_string(kFontSizes[i]);
+            borrowFont(findResource("myFont", name.c_str()), font);  // missing: stays empty
+        }
     // The resources live in the library itself; the "module handle" names it.
     static const char kModule[] = "plexida";
     if (!settings.iconHandle) {

@@ -1,7 +1,8 @@
 // fonts.h - the twelve built-in bitmap fonts and reading fonts from bytes or files.
 //
-// A font (the Font record of plexida.h) owns its glyph data and offsets, allocated with malloc.
-// The built-in fonts are loaded by PLX_INIT once and live until the process ends. A font is
+// A font (the Font record of plexida.h) owns its glyph data and offsets, allocated with malloc,
+// except the built-in fonts: loaded by PLX_INIT once, they read their glyphs in place from the
+// program's resources (only their offsets are allocated) and are never freed. A font is
 // checked whole when it is read: offsets that decrease or run past the data, or a glyph whose
 // rows do not fit in its bytes, make the whole font empty. So every glyph of a loaded font
 // can be read without further bounds checks.
