@@ -16,9 +16,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "plexida.h"
@@ -68,15 +71,22 @@ public:
     void clear();
 
 private:
-    // Items in blocks that never move, so that growing the list copies none of them.
+    // Items in blocks that never move, so that growing the list copies none of them. A block
+    // is raw memory, each item made in it as it is appended: a short list touches (and has the
+    // system give it) only the first page of its block.
     class Items {
     public:
         static constexpr size_t kBlock = 1024;
         size_t size() const { return size_; }
-        const FigureItem& at(size_t i) const { return blocks_[i / kBlock][i % kBlock]; }
+        const FigureItem& at(size_t i) const { return blocks_[i / kBlock].get()[i % kBlock]; }
         void push_back(const FigureItem& item) {
-            if (size_ % kBlock == 0) blocks_.push_back(std::make_unique<FigureItem[]>(kBlock));
-            blocks_[size_ / kBlock][size_ % kBlock] = item;
+            if (size_ % kBlock == 0) {
+                std::unique_ptr<FigureItem, FreeBlock> block(
+                    static_cast<FigureItem*>(std::malloc(kBlock * sizeof(FigureItem))));
+                if (block == nullptr) throw std::bad_alloc();
+                blocks_.push_back(std::move(block));
+            }
+            new (blocks_[size_ / kBlock].get() + size_ % kBlock) FigureItem(item);
             ++size_;
         }
         // The first n items of another list.
@@ -85,7 +95,11 @@ private:
         }
 
     private:
-        std::vector<std::unique_ptr<FigureItem[]>> blocks_;
+        static_assert(std::is_trivially_destructible_v<FigureItem>, "items are never destroyed one by one");
+        struct FreeBlock {
+            void operator()(FigureItem* block) const { std::free(block); }
+        };
+        std::vector<std::unique_ptr<FigureItem, FreeBlock>> blocks_;
         size_t size_ = 0;
     };
     struct List {
