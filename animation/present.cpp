@@ -42,16 +42,23 @@ void clearSplash(const uint8_t* page, int32_t pageX, int32_t pageY) {
     int sw = imageWidth(screen), sh = imageHeight(screen);
     int64_t px2 = page ? int64_t(pageX) + imageWidth(page) : pageX;
     int64_t py2 = page ? int64_t(pageY) + imageHeight(page) : pageY;
+    const int columns = int(std::min<int64_t>(splash.width, int64_t(sw) - splash.x));
+    // The splash's columns the page covers (in its rows), as [skipFrom, skipTo).
+    const int skipFrom = int(std::clamp<int64_t>(int64_t(pageX) - splash.x, 0, columns));
+    const int skipTo = int(std::clamp<int64_t>(px2 - splash.x, skipFrom, columns));
     for (int row = 0; row < splash.height; ++row) {
         int y = splash.y + row;
         if (y >= sh) break;
-        for (int col = 0; col < splash.width; ++col) {
-            int x = splash.x + col;
-            if (x >= sw) break;
-            if (x >= pageX && x < px2 && y >= pageY && y < py2) continue;
-            uint16_t* pixel = screenPixel(screen, x, y);
-            size_t k = size_t(row) * splash.width + col;
-            if (*pixel == splash.logo[k]) *pixel = splash.under[k];
+        bool pageRow = y >= pageY && y < py2;
+        uint16_t* pixels = screenPixel(screen, splash.x, y);
+        const uint16_t* logo = &splash.logo[size_t(row) * splash.width];
+        const uint16_t* under = &splash.under[size_t(row) * splash.width];
+        for (int col = 0; col < columns; ++col) {
+            if (pageRow && col >= skipFrom && col < skipTo) {
+                col = skipTo - 1;
+                continue;
+            }
+            if (pixels[col] == logo[col]) pixels[col] = under[col];
         }
     }
 }
