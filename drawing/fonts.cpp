@@ -131,9 +131,38 @@ bool loadFontFile(const char* path, Font& font) {
     return ok && loadFontBytes(bytes.data(), bytes.size(), font);
 }
 
+namespace {
+
+struct BuiltinFonts {
+    FontSet set{};
+    bool wanted = false;       // PLX_INIT has run: the fonts may be read
+    bool tried[2][6] = {};     // read (or found missing) already
+};
+
+BuiltinFonts& builtins() {
+    static BuiltinFonts fonts;
+    return fonts;
+}
+
+// The built-in font of a family (1: greek) and size index, read from the resources the first
+// time it is asked for once PLX_INIT has run: a run reads and checks only the fonts it uses.
+Font& builtinSlot(int family, int index) {
+    BuiltinFonts& b = builtins();
+    Font& font = family ? b.set.greek[index] : b.set.sans[index];
+    if (b.wanted && !b.tried[family][index]) {
+        b.tried[family][index] = true;
+        std::string name = (family ? "greek" : "sans") + std::to_string(kFontSizes[index]);
+        borrowFont(findResource("myFont", name.c_str()), font);  // missing: stays empty
+    }
+    return font;
+}
+
+}  // namespace
+
 FontSet& fontSet() {
-    static FontSet set{};
-    return set;
+    for (int family = 0; family < 2; ++family)
+        for (int i = 0; i < 6; ++i) builtinSlot(family, i);
+    return builtins().set;
 }
 
 const Font& builtinFont(bool greek, int size) {
@@ -144,18 +173,11 @@ const Font& builtinFont(bool greek, int size) {
         index = 0;
         while (kFontSizes[index] != picked) ++index;
     }
-    return greek ? fontSet().greek[index] : fontSet().sans[index];
+    return builtinSlot(greek ? 1 : 0, index);
 }
 
 void loadBuiltinResources() {
-    FontSet& set = fontSet();
-    for (int family = 0; family < 2; ++family)
-        for (int i = 0; i < 6; ++i) {
-            Font& font = family ? set.greek[i] : set.sans[i];
-            if (font.offsetCount != 0) continue;  // loaded before
-            std::string name = (family ? "greek" : "sans") + std::to_string(kFontSizes[i]);
-            borrowFont(findResource("myFont", name.c_str()), font);  // missing: stays empty
-        }
+    builtins().wanted = true;  // each font is read when first used
     // The resources live in the library itself; the "module handle" names it.
     static const char kModule[] = "plexida";
     if (!settings.iconHandle) {

@@ -1,8 +1,9 @@
 // fonts.h - the twelve built-in bitmap fonts and reading fonts from bytes or files.
 //
 // A font (the Font record of plexida.h) owns its glyph data and offsets, allocated with malloc,
-// except the built-in fonts: loaded by PLX_INIT once, they read their glyphs in place from the
-// program's resources (only their offsets are allocated) and are never freed. A font is
+// except the built-in fonts: available once PLX_INIT has run, each is read when first used and
+// reads its glyphs in place from the program's resources (only its offsets are allocated); they
+// are never freed. A font is
 // checked whole when it is read: offsets that decrease or run past the data, or a glyph whose
 // rows do not fit in its bytes, make the whole font empty. So every glyph of a loaded font
 // can be read without further bounds checks.
@@ -22,7 +23,7 @@ struct FontSet {
     Font greek[6];
 };
 
-// The process-wide font set; empty fonts until PLX_INIT has run.
+// The process-wide font set, all twelve read; empty fonts until PLX_INIT has run.
 FontSet& fontSet();
 // The built-in font of the family and size; a size that is not one of kFontSizes is first
 // mapped with pickFontSize.
@@ -35,5 +36,6 @@ bool loadFontBytes(const uint8_t* bytes, size_t size, Font& font);
 bool loadFontFile(const char* path, Font& font);
 void freeFont(Font& font);
 
-// Loads the twelve fonts, the icon and the logo from the built-in resources, the first time.
+// Makes the twelve fonts available (each read when first used) and loads the icon and the logo
+// from the built-in resources, the first time.
 void loadBuiltinResources();
