@@ -40,17 +40,18 @@ struct Palette {
     int bitDepth = 8;
 
     bool build(const uint16_t* pixels, int width, int height) {
-        index.assign(65536, 0);  // a colour is listed when colours[index[p]] == p
+        index.assign(65536, 0);
+        // One bit per 5-6-5 value, set once it is listed: the test of a pixel is a branch that
+        // almost never goes the other way (a picture has few colours), whatever the picture.
+        std::array<uint64_t, 65536 / 64> listed{};
         for (int y = 0; y < height; ++y) {
             const uint16_t* row = pixels + size_t(y) * width;
             if (y > 0 && std::memcmp(row, row - width, size_t(width) * 2) == 0) continue;
-            int last = -1;  // runs of one colour are looked up once
             for (int x = 0; x < width; ++x) {
                 uint16_t p = row[x];
-                if (p == last) continue;
-                last = p;
-                if (index[p] < colours.size() && colours[index[p]] == p) continue;
+                if ((listed[p >> 6] >> (p & 63)) & 1) continue;
                 if (colours.size() == kMaxPalette) return false;
+                listed[p >> 6] |= uint64_t(1) << (p & 63);
                 index[p] = uint8_t(colours.size());
                 colours.push_back(p);
             }
