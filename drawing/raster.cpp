@@ -548,7 +548,7 @@ struct RowRuns {
 // (hwAbove, hwBelow: halfWidth of (j -+ 0.5) - cy). False when the row is not drawn.
 template <bool kSmall>
 [[gnu::always_inline]] inline bool rowRuns(double cx, double cy, double r, int j, double above, double below, double hwAbove,
-             double hwBelow, RowRuns& out) {
+             double hwBelow, double hwMiddle, RowRuns& out) {
     auto floorP = [](double x) { return kSmall ? floorSmall(x) : floorPixel(x); };
     auto ceilP = [](double x) { return kSmall ? ceilSmall(x) : ceilPixel(x); };
     bool holdsCentre = above <= 0 && below >= 0;
@@ -572,12 +572,39 @@ template <bool kSmall>
     out.leftIn = floorP(cx - hFar);
     out.leftOut = floorP(cx - hNear) + 1;
     if (out.rightIn > out.rightOut || out.leftIn < out.leftOut) {
-        double h = halfWidth(r, double(j) - cy);  // steep: the pixel at the row's centre
+        // Steep: the pixel at the row's centre (computed ahead for small circles).
+        double h = kSmall ? hwMiddle : halfWidth(r, double(j) - cy);
         // Ties toward the centre, as the flat rule has them.
         if (out.rightIn > out.rightOut) out.rightIn = out.rightOut = ceilP(cx + h - 0.5);
         if (out.leftIn < out.leftOut) out.leftIn = out.leftOut = floorP(cx - h + 0.5);
     }
     return true;
+}
+
+// halfWidth of r at the edges (j - 0.5) - cy and centres j - cy of rows j = first ..
+// first + n - 1 (n + 1 edges, n at most kRowBlock), for r below 1e100. SSE2 takes two at a time with the same
+// operations: |t|, (r - t) * (r + t), its square root; a product of zero or less (t >= r) gives
+// +0 as halfWidth's test does.
+constexpr int kRowBlock = 64;  // rows a block, at most
+
+void blockHalfWidths(double r, double cy, int first, int n, double* edges, double* middles) {
+    double tEdges[kRowBlock + 1], tMiddles[kRowBlock];
+    for (int k = 0; k <= n; ++k) tEdges[k] = (double(first + k) - 0.5) - cy;
+    for (int k = 0; k < n; ++k) tMiddles[k] = double(first + k) - cy;
+    auto roots = [r](const double* t, double* out, int count) {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128d vr = _mm_set1_pd(r), zero = _mm_setzero_pd(), sign = _mm_set1_pd(-0.0);
+        for (; i + 2 <= count; i += 2) {
+            __m128d a = _mm_andnot_pd(sign, _mm_loadu_pd(t + i));
+            __m128d product = _mm_mul_pd(_mm_sub_pd(vr, a), _mm_add_pd(vr, a));
+            _mm_storeu_pd(out + i, _mm_sqrt_pd(_mm_max_pd(product, zero)));
+        }
+#endif
+        for (; i < count; ++i) out[i] = halfWidth(r, t[i]);
+    };
+    roots(tEdges, edges, n + 1);
+    roots(tMiddles, middles, n);
 }
 
 // Each row's edge half-widths are shared with the rows above and below it: (j + 1) - 0.5 and
@@ -588,9 +615,15 @@ void circleRowsOf(const Pixels<P>& px, double cx, double cy, double r, P value, 
     if (top > bottom) return;
     double above = (double(top) - 0.5) - cy, hwAbove = halfWidth(r, above);
     RowRuns runs;
+    // Small circles take the half-widths of a block of rows ahead, at the rows' edges and
+    // centres, several square roots at a time (the same values), so that the rows do not
+    // wait for each root in turn.
+    double edges[kRowBlock + 1] = {}, middles[kRowBlock] = {};
     for (int j = top; j <= bottom; ++j) {
-        double below = (double(j) + 0.5) - cy, hwBelow = halfWidth(r, below);
-        bool drawn = rowRuns<kSmall>(cx, cy, r, j, above, below, hwAbove, hwBelow, runs);
+        const int k = (j - top) % kRowBlock;
+        if (kSmall && k == 0) blockHalfWidths(r, cy, j, std::min(kRowBlock, bottom - j + 1), edges, middles);
+        double below = (double(j) + 0.5) - cy, hwBelow = kSmall ? edges[k + 1] : halfWidth(r, below);
+        bool drawn = rowRuns<kSmall>(cx, cy, r, j, above, below, hwAbove, hwBelow, kSmall ? middles[k] : 0.0, runs);
         above = below;
         hwAbove = hwBelow;
         if (!drawn) continue;
