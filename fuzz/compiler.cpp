@@ -1,9 +1,11 @@
 // Fuzz target for the script compiler: any bytes, cut into lines at "\n", must compile to a
 // result of 0, -1 or -2 with consistent tables, and every error must have a message; the
-// warnings of any script name lines of it and have a text.
+// warnings of any script name lines of it and have a text, and are the same when found
+// alongside a compilation.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compiler/compiler.h"
@@ -25,10 +27,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ProgramStore program;
     SymbolTable symbols;
     std::vector<int32_t> counts, codes{42}, errorLines{42};
-    for (const ScriptWarning& w : scriptWarnings(lines))
+    std::vector<ScriptWarning> warnings = scriptWarnings(lines);
+    for (const ScriptWarning& w : warnings)
         check(w.line >= 1 && static_cast<size_t>(w.line) <= lines.size() && !w.text.empty());
     int32_t result = parseScript(lines, program, codes, errorLines, symbols, counts);
     check(result == 0 || result == -1 || result == -2);
+    // Found alongside a compilation, the warnings are the same, and so is the compilation.
+    {
+        std::vector<std::string_view> views(lines.begin(), lines.end());
+        ProgramStore program2;
+        SymbolTable symbols2;
+        std::vector<int32_t> counts2, codes2{42}, errorLines2{42};
+        std::vector<ScriptWarning> alongside;
+        check(parseScriptLines(views, program2, codes2, errorLines2, symbols2, counts2, &alongside) == result);
+        check(codes2 == codes && errorLines2 == errorLines);
+        check(alongside.size() == warnings.size());
+        for (size_t i = 0; i < warnings.size(); ++i)
+            check(alongside[i].line == warnings[i].line && alongside[i].text == warnings[i].text);
+        if (result == 0) check(dumpProgram(program2, symbols2, counts2) == dumpProgram(program, symbols, counts));
+    }
     if (result != 0) {
         check(!codes.empty() && codes.size() == errorLines.size());
         for (size_t i = 0; i < codes.size(); ++i) {
