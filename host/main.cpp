@@ -1,10 +1,38 @@
 // main.cpp - the plexida program: plexida [options] [script].
+#include <cstdint>
 #include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "host/host.h"
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
+#if defined(__linux__) && defined(MADV_POPULATE_READ)
+// The program's code, from its first byte to the end of the text (symbols the linker defines).
+extern "C" char __executable_start[];
+extern "C" char etext[];
+
+namespace {
+
+// A short run calls functions spread over the whole program, each first call to a new stretch
+// of code a page fault; asking for the code's pages in one call before anything else runs
+// (static initialisers included) is cheaper. Pages already there cost nothing more; where the
+// kernel cannot do it nothing changes.
+__attribute__((constructor(101))) void mapProgramCode() {
+    const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    if (page == 0 || (page & (page - 1)) != 0) return;
+    const uintptr_t first = uintptr_t(__executable_start) & ~(page - 1);
+    const uintptr_t end = (uintptr_t(etext) + page - 1) & ~(page - 1);
+    if (end > first) (void)madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_READ);
+}
+
+}  // namespace
+#endif
 
 int main(int argc, char** argv) {
     // The run reports memory that runs out as a run-time error; this catches what is left
