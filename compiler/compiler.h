@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "base/halves.h"
-#include "base/huge_pages.h"
+#include "base/pages.h"
 
 // ---- Type codes -------------------------------------------------------------------------------
 

@@ -7,7 +7,7 @@
 // go on with the next line.
 #include <algorithm>
 
-#include "base/huge_pages.h"
+#include "base/pages.h"
 #include "compiler/internal.h"
 
 namespace plxc {

@@ -21,7 +21,7 @@
 #include "runtime/interpreter.h"
 #include "runtime/run_driver.h"
 #include "base/exported.h"
-#include "base/huge_pages.h"
+#include "base/pages.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "base/huge_pages.h"
+#include "base/pages.h"
 
 namespace {
 
