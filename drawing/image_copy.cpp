@@ -39,22 +39,6 @@ void giveBackBuffer(uint8_t* data, size_t bytes) {
     spare.bytes = bytes;
 }
 
-// Fills n pixels from p with one pixel value of the given size (1, 2 or 4 bytes).
-void fillPixels(uint8_t* p, size_t n, uint32_t value, int bytesPerPixel) {
-    if (n == 0) return;
-    if (bytesPerPixel == 1) {
-        std::memset(p, int(value & 0xFF), n);
-        return;
-    }
-    std::memcpy(p, &value, size_t(bytesPerPixel));  // little-endian: the low bytes are the pixel
-    size_t done = size_t(bytesPerPixel), total = n * size_t(bytesPerPixel);
-    while (done < total) {
-        size_t chunk = std::min(done, total - done);
-        std::memcpy(p + done, p, chunk);
-        done += chunk;
-    }
-}
-
 // Whether every pixel of the image equals the first; reads only up to the first that differs.
 bool oneColour(const uint8_t* image, uint32_t& pixel) {
     const size_t b = size_t(imageBytesPerPixel(image));

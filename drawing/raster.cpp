@@ -61,9 +61,6 @@ size_t imageByteSize(int width, int height, int bytesPerPixel) {
     return bytes > kMaxImageBytes ? 0 : bytes;
 }
 
-namespace {
-
-// Fills n pixels from p with one pixel value of the given size.
 void fillPixels(uint8_t* p, size_t n, uint32_t value, int bytesPerPixel) {
     if (n == 0) return;
     if (bytesPerPixel == 1) {
@@ -79,8 +76,6 @@ void fillPixels(uint8_t* p, size_t n, uint32_t value, int bytesPerPixel) {
         done += chunk;
     }
 }
-
-}  // namespace
 
 uint8_t* createImage(int width, int height, int bytesPerPixel) {
     size_t bytes = imageByteSize(width, height, bytesPerPixel);

@@ -52,6 +52,10 @@ inline const uint8_t* imageRow(const uint8_t* image, int y) {
     return image + kImageHeaderBytes + size_t(y) * size_t(imageWidth(image)) * size_t(imageBytesPerPixel(image));
 }
 
+// Fills n pixels from p with one pixel value of the given size (1, 2 or 4 bytes; the value's
+// low bytes, as pixelValue gives it).
+void fillPixels(uint8_t* p, size_t n, uint32_t value, int bytesPerPixel);
+
 // A new image filled with the mask colour of its format; nullptr when the size is refused or
 // memory runs out. Without bytesPerPixel it takes the screen's format (2 bytes per pixel).
 uint8_t* createImage(int width, int height, int bytesPerPixel = 2);

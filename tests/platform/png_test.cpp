@@ -49,6 +49,13 @@ Read readPng(const fs::path& path) {
     return r;
 }
 
+// How many pixels read back differ from the 5-6-5 pixels written.
+size_t wrongPixels(const Read& r, const std::vector<uint16_t>& pixels) {
+    size_t wrong = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) wrong += r.pixels[i] != expand565(pixels[i]);
+    return wrong;
+}
+
 // Pixels drawn from `colours` distinct 5-6-5 values (each of them used at least once).
 std::vector<uint16_t> picture(int width, int height, int colours) {
     std::mt19937 random(uint32_t(colours * 7919 + width));
@@ -82,9 +89,7 @@ TEST(Png, EveryColourReadsBackExactlyWhateverTheColourCountAndWidth) {
         ASSERT_EQ(r.width, c.width) << c.colours;
         ASSERT_EQ(r.height, c.height) << c.colours;
         EXPECT_EQ((r.format & PNG_FORMAT_FLAG_COLORMAP) != 0, c.paletted) << c.colours;
-        size_t wrong = 0;
-        for (size_t i = 0; i < pixels.size(); ++i) wrong += r.pixels[i] != expand565(pixels[i]);
-        EXPECT_EQ(wrong, 0u) << c.colours << " colours, " << c.width << " wide";
+        EXPECT_EQ(wrongPixels(r, pixels), 0u) << c.colours << " colours, " << c.width << " wide";
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}),
               std::ssize(cases))
@@ -126,9 +131,7 @@ TEST(Png, FlatPicturesReadBackExactlyAndSmall) {
         Read r = readPng(path);
         ASSERT_EQ(r.width, c.width);
         ASSERT_EQ(r.height, c.height);
-        size_t wrong = 0;
-        for (size_t i = 0; i < pixels.size(); ++i) wrong += r.pixels[i] != expand565(pixels[i]);
-        EXPECT_EQ(wrong, 0u) << c.width << " x " << c.height << ", " << c.colours << " colours";
+        EXPECT_EQ(wrongPixels(r, pixels), 0u) << c.width << " x " << c.height << ", " << c.colours << " colours";
         EXPECT_LE(fs::file_size(path), c.maxBytes) << c.width << " x " << c.height;
     }
 }
@@ -165,9 +168,7 @@ TEST(Png, CopiesLongerThanAnyTokenReadBack) {
         Read r = readPng(path);
         ASSERT_EQ(r.width, c.width);
         ASSERT_EQ(r.height, c.height);
-        size_t wrong = 0;
-        for (size_t i = 0; i < pixels.size(); ++i) wrong += r.pixels[i] != expand565(pixels[i]);
-        EXPECT_EQ(wrong, 0u) << c.width << " x " << c.height;
+        EXPECT_EQ(wrongPixels(r, pixels), 0u) << c.width << " x " << c.height;
         EXPECT_EQ(inflatedBytes(path), long(c.height) * (1 + (c.width + 7) / 8)) << c.width << " x " << c.height;
     }
 }
