@@ -6,9 +6,10 @@
 // [SECTION] Script: names read that nothing gives a value, procedures, the place of END.
 //
 // The pass reads the lines on its own, with the compiler's tokenizer and keyword table, or
-// takes the tokens a compilation of the same lines kept; it never changes what the compiler does: it may run on a script that does not compile. Each
-// warning names a 1-based line. The work is bounded for any input: at most kMaxWarnings are
-// kept, and a name is compared with others for a spelling hint only while it is short.
+// takes the tokens a compilation of the same lines kept; it never changes what the compiler
+// does: it may run on a script that does not compile. Each warning names a 1-based line. The
+// work is bounded for any input: at most kMaxWarnings are kept, and a name is compared with
+// others for a spelling hint only while it is short.
 #include <algorithm>
 #include <array>
 #include <cstring>
