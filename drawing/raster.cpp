@@ -531,124 +531,170 @@ int ceilSmall(double x) {
     return i + (double(i) < x);
 }
 
-// One row's columns: the whole run across the pole, or the two runs of the outline (the whole
-// run from leftOut to rightOut when filled).
-struct RowRuns {
-    bool single = false;
-    int left = 0, right = 0;                          // the single run
-    int leftOut = 0, leftIn = 0, rightIn = 0, rightOut = 0;
-};
-
-// The columns of row j, given the curve's half-widths at the row's upper and lower edges
-// (hwAbove, hwBelow: halfWidth of (j -+ 0.5) - cy). False when the row is not drawn.
-template <bool kSmall>
-[[gnu::always_inline]] inline bool rowRuns(double cx, double cy, double r, int j, double above, double below, double hwAbove,
-             double hwBelow, double hwMiddle, RowRuns& out) {
-    auto floorP = [](double x) { return kSmall ? floorSmall(x) : floorPixel(x); };
-    auto ceilP = [](double x) { return kSmall ? ceilSmall(x) : ceilPixel(x); };
-    bool holdsCentre = above <= 0 && below >= 0;
-    // The edge nearer the centre's row (the upper one on a tie, as std::min picks it).
-    bool belowNearer = std::fabs(below) < std::fabs(above);
-    double nearT = holdsCentre ? 0 : (belowNearer ? std::fabs(below) : std::fabs(above));
-    if (!holdsCentre && nearT >= r) return false;  // the band only touches the pole
-    double hNear = holdsCentre ? r : (belowNearer ? hwBelow : hwAbove);
-    double hFar = std::min(hwAbove, hwBelow);
-    if (hFar == 0) {  // Across the pole: one run.
-        out.single = true;
-        out.left = floorP(cx - hNear) + 1;
-        out.right = ceilP(cx + hNear) - 1;
-        if (out.left > out.right) out.left = out.right = pixelIndex(cx);  // a sliver between column centres
-        return true;
-    }
-    // Right side: columns with centres in [cx + hFar, cx + hNear); left side mirrored.
-    out.single = false;
-    out.rightIn = ceilP(cx + hFar);
-    out.rightOut = ceilP(cx + hNear) - 1;
-    out.leftIn = floorP(cx - hFar);
-    out.leftOut = floorP(cx - hNear) + 1;
-    if (out.rightIn > out.rightOut || out.leftIn < out.leftOut) {
-        // Steep: the pixel at the row's centre (computed ahead for small circles).
-        double h = kSmall ? hwMiddle : halfWidth(r, double(j) - cy);
-        // Ties toward the centre, as the flat rule has them.
-        if (out.rightIn > out.rightOut) out.rightIn = out.rightOut = ceilP(cx + h - 0.5);
-        if (out.leftIn < out.leftOut) out.leftIn = out.leftOut = floorP(cx - h + 0.5);
-    }
-    return true;
-}
-
-// halfWidth of r at the edges (j - 0.5) - cy and centres j - cy of rows j = first ..
-// first + n - 1 (n + 1 edges, n at most kRowBlock), for r below 1e100. SSE2 takes two at a time with the same
-// operations: |t|, (r - t) * (r + t), its square root; a product of zero or less (t >= r) gives
-// +0 as halfWidth's test does.
+// The values the rows of one block need, per edge e (the band edge (first + e) - 0.5 - cy) and
+// per row k (its centre (first + k) - cy): the offset t, the curve's half-width there, and the
+// columns ceil(cx + h) and floor(cx - h) (at the centres, those of h - 0.5 toward the centre,
+// used where the curve is steep). Each edge is shared by the two rows either side of it.
 constexpr int kRowBlock = 64;  // rows a block, at most
 
-void blockHalfWidths(double r, double cy, int first, int n, double* edges, double* middles) {
-    double tEdges[kRowBlock + 1], tMiddles[kRowBlock];
-    for (int k = 0; k <= n; ++k) tEdges[k] = (double(first + k) - 0.5) - cy;
-    for (int k = 0; k < n; ++k) tMiddles[k] = double(first + k) - cy;
-    auto roots = [r](const double* t, double* out, int count) {
-        int i = 0;
-#if defined(__SSE2__)
-        const __m128d vr = _mm_set1_pd(r), zero = _mm_setzero_pd(), sign = _mm_set1_pd(-0.0);
-        for (; i + 2 <= count; i += 2) {
-            __m128d a = _mm_andnot_pd(sign, _mm_loadu_pd(t + i));
-            __m128d product = _mm_mul_pd(_mm_sub_pd(vr, a), _mm_add_pd(vr, a));
-            _mm_storeu_pd(out + i, _mm_sqrt_pd(_mm_max_pd(product, zero)));
-        }
-#endif
-        for (; i < count; ++i) out[i] = halfWidth(r, t[i]);
-    };
-    roots(tEdges, edges, n + 1);
-    roots(tMiddles, middles, n);
+struct RowBlock {
+    double t[kRowBlock + 1], h[kRowBlock + 1];
+    int right[kRowBlock + 1], left[kRowBlock + 1];
+    int rightMiddle[kRowBlock], leftMiddle[kRowBlock];
+};
+
+// Edges from `edge` and rows from `row` on (to n + 1 and n) one at a time, as halfWidth,
+// floorSmall and ceilSmall compute them.
+void smallBlockFrom(double cx, double cy, double r, int first, int n, RowBlock& b, int edge, int row) {
+    for (int e = edge; e <= n; ++e) {
+        b.t[e] = (double(first + e) - 0.5) - cy;
+        b.h[e] = halfWidth(r, b.t[e]);
+        b.right[e] = ceilSmall(cx + b.h[e]);
+        b.left[e] = floorSmall(cx - b.h[e]);
+    }
+    for (int k = row; k < n; ++k) {
+        double h = halfWidth(r, double(first + k) - cy);
+        b.rightMiddle[k] = ceilSmall(cx + h - 0.5);
+        b.leftMiddle[k] = floorSmall(cx - h + 0.5);
+    }
 }
 
-// Each row's edge half-widths are shared with the rows above and below it: (j + 1) - 0.5 and
-// j + 0.5 are the same double, so each edge is computed once.
+#if defined(PLX_AVX2_STEPS)
+// Four edges and four rows at a time in AVX2 lanes, with the same operations in the same order
+// (a product of zero or less, t >= r, gives +0 as halfWidth's test does; floor and ceil are
+// exact, as the truncations of floorSmall and ceilSmall are below 2^30); the rest one at a time.
+[[gnu::target("avx2"), gnu::always_inline]] inline __m256d rootsAvx2(__m256d r, __m256d t) {
+    __m256d a = _mm256_andnot_pd(_mm256_set1_pd(-0.0), t);
+    return _mm256_sqrt_pd(_mm256_max_pd(_mm256_mul_pd(_mm256_sub_pd(r, a), _mm256_add_pd(r, a)), _mm256_setzero_pd()));
+}
+[[gnu::target("avx2"), gnu::always_inline]] inline void storeWholeAvx2(int* p, __m256d whole) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm256_cvttpd_epi32(whole));
+}
+
+[[gnu::target("avx2")]] void smallBlockAvx2(double cx, double cy, double r, int first, int n, RowBlock& b) {
+    const __m256d vr = _mm256_set1_pd(r), vcx = _mm256_set1_pd(cx), vcy = _mm256_set1_pd(cy);
+    const __m256d half = _mm256_set1_pd(0.5), four = _mm256_set1_pd(4.0);
+    const double f = double(first);
+    __m256d m = _mm256_setr_pd(f, f + 1, f + 2, f + 3);
+    int e = 0;
+    for (; e + 4 <= n + 1; e += 4, m = _mm256_add_pd(m, four)) {
+        __m256d t = _mm256_sub_pd(_mm256_sub_pd(m, half), vcy);
+        __m256d h = rootsAvx2(vr, t);
+        _mm256_storeu_pd(b.t + e, t);
+        _mm256_storeu_pd(b.h + e, h);
+        storeWholeAvx2(b.right + e, _mm256_ceil_pd(_mm256_add_pd(vcx, h)));
+        storeWholeAvx2(b.left + e, _mm256_floor_pd(_mm256_sub_pd(vcx, h)));
+    }
+    m = _mm256_setr_pd(f, f + 1, f + 2, f + 3);
+    int k = 0;
+    for (; k + 4 <= n; k += 4, m = _mm256_add_pd(m, four)) {
+        __m256d h = rootsAvx2(vr, _mm256_sub_pd(m, vcy));
+        storeWholeAvx2(b.rightMiddle + k, _mm256_ceil_pd(_mm256_sub_pd(_mm256_add_pd(vcx, h), half)));
+        storeWholeAvx2(b.leftMiddle + k, _mm256_floor_pd(_mm256_add_pd(_mm256_sub_pd(vcx, h), half)));
+    }
+    smallBlockFrom(cx, cy, r, first, n, b, e, k);
+}
+#endif
+
+// Rows first .. first + n - 1 of a circle that is far from the limits (|cx| + r < 1e9): no
+// saturation, no overflow.
+void smallBlock(double cx, double cy, double r, int first, int n, RowBlock& b) {
+#if defined(PLX_AVX2_STEPS)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2) return smallBlockAvx2(cx, cy, r, first, n, b);
+#endif
+    smallBlockFrom(cx, cy, r, first, n, b, 0, 0);
+}
+
+// The same for any circle, one value at a time, saturating.
+void anyBlock(double cx, double cy, double r, int first, int n, RowBlock& b) {
+    for (int k = 0; k <= n; ++k) {
+        b.t[k] = (double(first + k) - 0.5) - cy;
+        b.h[k] = halfWidth(r, b.t[k]);
+        b.right[k] = ceilPixel(cx + b.h[k]);
+        b.left[k] = floorPixel(cx - b.h[k]);
+    }
+    for (int k = 0; k < n; ++k) {
+        double h = halfWidth(r, double(first + k) - cy);
+        b.rightMiddle[k] = ceilPixel(cx + h - 0.5);
+        b.leftMiddle[k] = floorPixel(cx - h + 0.5);
+    }
+}
+
+// The runs of rows top .. bottom, each given to span(x0, x1, row).
+template <bool kSmall, typename Span>
+[[gnu::always_inline]] inline void circleRowRuns(double cx, double cy, double r, int top, int bottom, int rightRadius,
+                                                 int leftRadius, int centreColumn, bool filled, Span&& span) {
+    RowBlock b;
+    for (int first = top; first <= bottom; first += kRowBlock) {
+        const int n = std::min(kRowBlock, bottom - first + 1);
+        if (kSmall)
+            smallBlock(cx, cy, r, first, n, b);
+        else
+            anyBlock(cx, cy, r, first, n, b);
+        for (int k = 0; k < n; ++k) {
+            const int j = first + k;
+            const double above = b.t[k], below = b.t[k + 1];
+            const bool holdsCentre = above <= 0 && below >= 0;
+            // The edge nearer the centre's row (the upper one on a tie).
+            const int nearEdge = std::fabs(below) < std::fabs(above) ? k + 1 : k;
+            if (!holdsCentre && std::fabs(b.t[nearEdge]) >= r) continue;  // the band only touches the pole
+            const int nearRight = holdsCentre ? rightRadius : b.right[nearEdge];
+            const int nearLeft = holdsCentre ? leftRadius : b.left[nearEdge];
+            const int farEdge = b.h[k] <= b.h[k + 1] ? k : k + 1;
+            if (b.h[farEdge] == 0) {  // Across the pole: one run.
+                int left = nearLeft + 1, right = nearRight - 1;
+                if (left > right) left = right = centreColumn;  // a sliver between column centres
+                span(left, right, j);
+                continue;
+            }
+            // Right side: columns with centres in [cx + hFar, cx + hNear); left side mirrored.
+            int rightIn = b.right[farEdge], rightOut = nearRight - 1;
+            int leftIn = b.left[farEdge], leftOut = nearLeft + 1;
+            // Steep: the pixel at the row's centre, ties toward the centre as the flat rule has them.
+            if (rightIn > rightOut) rightIn = rightOut = b.rightMiddle[k];
+            if (leftIn < leftOut) leftIn = leftOut = b.leftMiddle[k];
+            if (filled) {
+                span(leftOut, rightOut, j);
+            } else {
+                span(leftOut, leftIn, j);
+                span(rightIn, rightOut, j);
+            }
+        }
+    }
+}
+
+// Row by row over the target's rows, a block of them at a time. Row k of a block lies between
+// edges k and k + 1; the nearer edge to the centre's row gives the outer columns, the farther
+// (smaller half-width) the inner ones.
 template <typename P, bool kSmall>
 void circleRowsOf(const Pixels<P>& px, double cx, double cy, double r, P value, const ArcRange& arc, bool filled) {
     int top = std::max(pixelIndex(cy - r), 0), bottom = std::min(pixelIndex(cy + r), px.height - 1);
     if (top > bottom) return;
-    double above = (double(top) - 0.5) - cy, hwAbove = halfWidth(r, above);
-    RowRuns runs;
-    // Small circles take the half-widths of a block of rows ahead, at the rows' edges and
-    // centres, several square roots at a time (the same values), so that the rows do not
-    // wait for each root in turn.
-    double edges[kRowBlock + 1] = {}, middles[kRowBlock] = {};
-    for (int j = top; j <= bottom; ++j) {
-        const int k = (j - top) % kRowBlock;
-        if (kSmall && k == 0) blockHalfWidths(r, cy, j, std::min(kRowBlock, bottom - j + 1), edges, middles);
-        double below = (double(j) + 0.5) - cy, hwBelow = kSmall ? edges[k + 1] : halfWidth(r, below);
-        bool drawn = rowRuns<kSmall>(cx, cy, r, j, above, below, hwAbove, hwBelow, kSmall ? middles[k] : 0.0, runs);
-        above = below;
-        hwAbove = hwBelow;
-        if (!drawn) continue;
-        if (arc.whole) {  // the common case, inline
-            auto run = [&](int x0, int x1) {
-                x0 = std::max(x0, 0);
-                x1 = std::min(x1, px.width - 1);
-                if (x0 > x1) return;
-                uint8_t* at = px.at(x0, j);
-                for (int x = x0; x <= x1; ++x, at += sizeof(P)) std::memcpy(at, &value, sizeof(P));
-            };
-            if (runs.single) {
-                run(runs.left, runs.right);
-            } else if (filled) {
-                run(runs.leftOut, runs.rightOut);
-            } else {
-                run(runs.leftOut, runs.leftIn);
-                run(runs.rightIn, runs.rightOut);
-            }
-            continue;
-        }
-        if (runs.single) {
-            spanOnArc(px, runs.left, runs.right, j, value, arc, cx, cy);
-        } else if (filled) {
-            spanOnArc(px, runs.leftOut, runs.rightOut, j, value, arc, cx, cy);
-        } else {
-            spanOnArc(px, runs.leftOut, runs.leftIn, j, value, arc, cx, cy);
-            spanOnArc(px, runs.rightIn, runs.rightOut, j, value, arc, cx, cy);
-        }
-    }
+    // The nearer edge's columns in the row that holds the centre's row: those of the radius.
+    const int rightRadius = kSmall ? ceilSmall(cx + r) : ceilPixel(cx + r);
+    const int leftRadius = kSmall ? floorSmall(cx - r) : floorPixel(cx - r);
+    const int centreColumn = pixelIndex(cx);
+    // Every run lies within the columns of the radius, floor(cx - r) .. ceil(cx + r) (a column
+    // more either way for the roundings of a tiny radius): a whole circle with a column to spare
+    // inside the target's needs no clipping (the rows are clipped already).
+    auto plain = [&](int x0, int x1, int y) {
+        uint8_t* at = px.at(x0, y);
+        for (int x = x0; x <= x1; ++x, at += sizeof(P)) std::memcpy(at, &value, sizeof(P));
+    };
+    auto clipped = [&](int x0, int x1, int y) {
+        x0 = std::max(x0, 0);
+        x1 = std::min(x1, px.width - 1);
+        if (x0 > x1) return;
+        if (arc.whole)
+            plain(x0, x1, y);
+        else
+            spanOnArc(px, x0, x1, y, value, arc, cx, cy);
+    };
+    if (arc.whole && leftRadius >= 1 && rightRadius + 1 < px.width)
+        circleRowRuns<kSmall>(cx, cy, r, top, bottom, rightRadius, leftRadius, centreColumn, filled, plain);
+    else
+        circleRowRuns<kSmall>(cx, cy, r, top, bottom, rightRadius, leftRadius, centreColumn, filled, clipped);
 }
 
 template <typename P>
