@@ -19,6 +19,10 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -44,17 +48,33 @@ struct Palette {
         // One bit per 5-6-5 value, set once it is listed: the test of a pixel is a branch that
         // almost never goes the other way (a picture has few colours), whatever the picture.
         std::array<uint64_t, 65536 / 64> listed{};
+        auto list = [&](uint16_t p) {
+            if ((listed[p >> 6] >> (p & 63)) & 1) return true;
+            if (colours.size() == kMaxPalette) return false;
+            listed[p >> 6] |= uint64_t(1) << (p & 63);
+            index[p] = uint8_t(colours.size());
+#if defined(__SSE2__)
+            if (colours.size() < kVectorColours) colourLanes_[vectorColours_++] = _mm_set1_epi16(short(p));
+#endif
+            colours.push_back(p);
+            return true;
+        };
         for (int y = 0; y < height; ++y) {
             const uint16_t* row = pixels + size_t(y) * width;
             if (y > 0 && std::memcmp(row, row - width, size_t(width) * 2) == 0) continue;
-            for (int x = 0; x < width; ++x) {
-                uint16_t p = row[x];
-                if ((listed[p >> 6] >> (p & 63)) & 1) continue;
-                if (colours.size() == kMaxPalette) return false;
-                listed[p >> 6] |= uint64_t(1) << (p & 63);
-                index[p] = uint8_t(colours.size());
-                colours.push_back(p);
+            int x = 0;
+#if defined(__SSE2__)
+            // Eight pixels at a time that are all among the first kVectorColours colours listed
+            // need no look-up; eight with another colour are looked up in order.
+            for (; x + 8 <= width; x += 8) {
+                __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+                if (knownLanes(v) == 0xFFFF) continue;
+                for (int k = 0; k < 8; ++k)
+                    if (!list(row[x + k])) return false;
             }
+#endif
+            for (; x < width; ++x)
+                if (!list(row[x])) return false;
         }
         size_t n = colours.size();
         bitDepth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
@@ -66,7 +86,24 @@ struct Palette {
         switch (bitDepth) {
         case 1: packAt<1>(source, width, row); break;
         case 2: packAt<2>(source, width, row); break;
-        case 4: packAt<4>(source, width, row); break;
+        case 4: {
+            int x = 0;
+#if defined(__SSE2__)
+            if (colours.size() <= kVectorColours) {
+                // Sixteen pixels to eight bytes: each lane's index from the colours it equals,
+                // then (first << 4 | second) of each pair.
+                const __m128i pairs = _mm_set1_epi32(0x00010010);  // 16, 1 in each pair of lanes
+                for (; x + 16 <= width; x += 16, row += 8) {
+                    __m128i a = _mm_madd_epi16(vectorIndex(source + x), pairs);
+                    __m128i b = _mm_madd_epi16(vectorIndex(source + x + 8), pairs);
+                    __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_setzero_si128());
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(row), bytes);
+                }
+            }
+#endif
+            packAt<4>(source + x, width - x, row);
+            break;
+        }
         default:
             for (int x = 0; x < width; ++x) row[x] = index[source[x]];
             break;
@@ -74,6 +111,30 @@ struct Palette {
     }
 
 private:
+#if defined(__SSE2__)
+    static constexpr size_t kVectorColours = 8;
+
+    // The lanes (two bits each, as _mm_movemask_epi8 gives them) of the eight pixels in v that
+    // are among the first kVectorColours colours listed.
+    __m128i colourLanes_[kVectorColours];  // the first colours listed, each in every lane
+    size_t vectorColours_ = 0;
+
+    int knownLanes(__m128i v) const {
+        __m128i hit = _mm_setzero_si128();
+        for (size_t i = 0; i < vectorColours_; ++i) hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, colourLanes_[i]));
+        return _mm_movemask_epi8(hit);
+    }
+
+    // The palette indexes of eight pixels, one a 16-bit lane, when there are at most
+    // kVectorColours colours.
+    __m128i vectorIndex(const uint16_t* source) const {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source)), index = _mm_setzero_si128();
+        for (size_t i = 1; i < vectorColours_; ++i)
+            index = _mm_or_si128(index, _mm_and_si128(_mm_cmpeq_epi16(v, colourLanes_[i]), _mm_set1_epi16(short(i))));
+        return index;
+    }
+#endif
+
     template <int kDepth>
     void packAt(const uint16_t* source, int width, uint8_t* row) const {
         constexpr int kPerByte = 8 / kDepth;
