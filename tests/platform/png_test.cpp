@@ -75,7 +75,8 @@ TEST(Png, EveryColourReadsBackExactlyWhateverTheColourCountAndWidth) {
         bool paletted;
     };
     const Case cases[] = {
-        {1, 1, 1, true},     {13, 5, 2, true},    {7, 9, 3, true},    {33, 4, 16, true},
+        {1, 1, 1, true},     {13, 5, 2, true},    {7, 9, 3, true},    {37, 6, 5, true},
+        {48, 3, 8, true},    {50, 4, 9, true},    {33, 4, 16, true},
         {17, 17, 17, true},  {640, 3, 256, true}, {40, 40, 257, false},
         {256, 256, 65536, false},
     };
