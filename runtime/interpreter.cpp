@@ -15,6 +15,7 @@
 // machine. Once the window has been closed every invocation ends at its next instruction with
 // result 0.
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "animation/input.h"
@@ -103,7 +104,20 @@ void locateParameters(Run& run, Frame& frame) {
     }
 }
 
+// True when every byte of the store is zero: every object as the store was made (nothing
+// defined yet).
+template <typename T>
+bool blank(const std::vector<T>& store) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(store.data());
+    const size_t n = store.size() * sizeof(T);
+    return n == 0 || (bytes[0] == 0 && std::memcmp(bytes, bytes + 1, n - 1) == 0);
+}
+
+// Stores still blank (most often: a program's first CALL comes before it defines anything) are
+// remembered as such instead of copied, which saves a copy as big as the stores.
 void copyStores(Run& run, Frame& frame) {
+    frame.storesBlank = blank(run.context.points) && blank(run.context.lines) && blank(run.context.circles);
+    if (frame.storesBlank) return;
     frame.pointCopy = run.context.points;
     frame.lineCopy = run.context.lines;
     frame.circleCopy = run.context.circles;
@@ -111,9 +125,15 @@ void copyStores(Run& run, Frame& frame) {
 
 // Replay: the stores as the invocation found them, the page as it was when it started.
 void replay(Run& run, Frame& frame) {
-    std::copy(frame.pointCopy.begin(), frame.pointCopy.end(), run.context.points.begin());
-    std::copy(frame.lineCopy.begin(), frame.lineCopy.end(), run.context.lines.begin());
-    std::copy(frame.circleCopy.begin(), frame.circleCopy.end(), run.context.circles.begin());
+    if (frame.storesBlank) {
+        std::fill(run.context.points.begin(), run.context.points.end(), Point{});
+        std::fill(run.context.lines.begin(), run.context.lines.end(), Line{});
+        std::fill(run.context.circles.begin(), run.context.circles.end(), Circle{});
+    } else {
+        std::copy(frame.pointCopy.begin(), frame.pointCopy.end(), run.context.points.begin());
+        std::copy(frame.lineCopy.begin(), frame.lineCopy.end(), run.context.lines.begin());
+        std::copy(frame.circleCopy.begin(), frame.circleCopy.end(), run.context.circles.begin());
+    }
     frame.entryImage.restore(run.page.image);
     showPage(run.page);
 }

@@ -135,6 +135,7 @@ struct Frame {
     std::vector<Point> pointCopy;  // the stores as the invocation found them, for Replay
     std::vector<Line> lineCopy;
     std::vector<Circle> circleCopy;
+    bool storesBlank = false;      // they were all blank: no copies were made
     ImageCopy entryImage;
     ImageCopy snapshot;
 
