@@ -207,6 +207,7 @@ public:
                     continue;
                 }
             }
+            ++literalCount_[bytes[i]];
             tokens_.push_back({bytes[i++], 0});
         }
         lastByte_ = bytes[size - 1];
@@ -217,18 +218,17 @@ public:
         out_.insert(out_.end(), {0x78, 0x01});  // deflate, 32 KiB window, no dictionary
         tokens_.push_back({kEndOfBlock, 0});
         uint32_t litFreq[kLitCodes] = {}, distFreq[kDistCodes] = {};
+        std::copy(literalCount_, literalCount_ + 256, litFreq);
+        litFreq[kEndOfBlock] = 1;
         size_t pieces = 0;
-        for (const Token& t : tokens_) {
-            if (t.distance == 0) {
-                ++litFreq[t.value];
-            } else {
-                int d = distanceSlot(int(t.distance));
-                forEachPiece(t.value, [&](int n) {
-                    ++litFreq[257 + lengthSlot(n)];
-                    ++distFreq[d];
-                    ++pieces;
-                });
-            }
+        for (size_t at : copies_) {
+            const Token& t = tokens_[at];
+            int d = distanceSlot(int(t.distance));
+            forEachPiece(t.value, [&](int n) {
+                ++litFreq[257 + lengthSlot(n)];
+                ++distFreq[d];
+                ++pieces;
+            });
         }
         // Room for every bit at once: the codes' description takes under 1 KiB, a literal at
         // most 15 bits, a copy's piece at most 48; written through a pointer, cut at the end.
@@ -297,6 +297,10 @@ private:
     size_t lastSize_ = 0;
     bool lastUniform_ = false;  // that row is one byte repeated
     uint8_t lastByte_ = 0;      // the last byte of the stream so far
+    // Counted as the tokens are made, for the codes: the literals by value, and where the
+    // copies are (a copy's length may still grow).
+    uint32_t literalCount_[256] = {};
+    std::vector<size_t> copies_;
 
     // The length code (0-28, for symbols 257-285) of a length 3 to 258.
     static int lengthSlot(int length) {
@@ -360,13 +364,16 @@ private:
             }
             if (same >= 2 && same - 1 + length >= kMinMatch) {
                 tokens_.resize(tokens_.size() - (same - 1));
+                literalCount_[lastByte_] -= uint32_t(same - 1);
                 length += same - 1;
             }
         }
         if (length < kMinMatch) {  // only at the start of a row: literals copy the bytes too
             for (size_t k = 0; k < length; ++k) tokens_.push_back({lastByte_, 0});
+            literalCount_[lastByte_] += uint32_t(length);
             return;
         }
+        copies_.push_back(tokens_.size());
         tokens_.push_back({uint16_t(length), uint16_t(distance)});
     }
 
@@ -379,6 +386,7 @@ private:
             size_t first = total - kLongest < kMinMatch ? kLongest - kMaxMatch : kLongest;
             tokens_.back().value = uint16_t(first);
             const uint16_t distance = tokens_.back().distance;
+            copies_.push_back(tokens_.size());
             tokens_.push_back({0, distance});
             total -= first;
         }
