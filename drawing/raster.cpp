@@ -632,21 +632,15 @@ template <bool kSmall, typename Span>
             smallBlock(cx, cy, r, first, n, b);
         else
             anyBlock(cx, cy, r, first, n, b);
-        for (int k = 0; k < n; ++k) {
+        // Row k with the columns of its nearer edge (to the centre's row).
+        auto row = [&](int k, int nearRight, int nearLeft) __attribute__((always_inline)) {
             const int j = first + k;
-            const double above = b.t[k], below = b.t[k + 1];
-            const bool holdsCentre = above <= 0 && below >= 0;
-            // The edge nearer the centre's row (the upper one on a tie).
-            const int nearEdge = std::fabs(below) < std::fabs(above) ? k + 1 : k;
-            if (!holdsCentre && std::fabs(b.t[nearEdge]) >= r) continue;  // the band only touches the pole
-            const int nearRight = holdsCentre ? rightRadius : b.right[nearEdge];
-            const int nearLeft = holdsCentre ? leftRadius : b.left[nearEdge];
             const int farEdge = b.h[k] <= b.h[k + 1] ? k : k + 1;
             if (b.h[farEdge] == 0) {  // Across the pole: one run.
                 int left = nearLeft + 1, right = nearRight - 1;
                 if (left > right) left = right = centreColumn;  // a sliver between column centres
                 span(left, right, j);
-                continue;
+                return;
             }
             // Right side: columns with centres in [cx + hFar, cx + hNear); left side mirrored.
             int rightIn = b.right[farEdge], rightOut = nearRight - 1;
@@ -660,7 +654,17 @@ template <bool kSmall, typename Span>
                 span(leftOut, leftIn, j);
                 span(rightIn, rightOut, j);
             }
-        }
+        };
+        // The edges' offsets t never decrease down the rows: first the rows wholly above the
+        // centre's row (below < 0: the lower edge is the nearer), then those that hold it (the
+        // radius), then those wholly below it (above > 0: the upper edge). A row whose nearer
+        // edge is a radius or more away only touches the pole and is not drawn; below the
+        // centre so is every row after it.
+        int k = 0;
+        for (; k < n && b.t[k + 1] < 0; ++k)
+            if (-b.t[k + 1] < r) row(k, b.right[k + 1], b.left[k + 1]);
+        for (; k < n && b.t[k] <= 0; ++k) row(k, rightRadius, leftRadius);
+        for (; k < n && b.t[k] < r; ++k) row(k, b.right[k], b.left[k]);
     }
 }
 
