@@ -20,3 +20,21 @@ void populatePages(void* p, size_t bytes);
 // left alone (a huge page each would cost more than the faults it saves).
 constexpr size_t kHugePagesMinBytes = size_t{4} << 20;
 void preferHugePages(const void* p, size_t bytes);
+
+// ---- Screenfuls from one huge page ----------------------------------------------------------
+//
+// A run's few big buffers (the screen, the page, a copy of the page) are taken from one region
+// of 2 MiB that the kernel backs with a single huge page where it can: clearing and mapping one
+// huge page costs less than the 300 small pages of two screenfuls, and so does giving it back
+// at exit. Where there are no huge pages the region's pages come one call per buffer, as
+// populatePages gives them. The region is made on first use and lives as long as the program;
+// a buffer given back makes room for the next. Requests it cannot serve (too small to be
+// worth it, no room left, sanitizer builds, other systems) get nullptr: the caller then uses
+// malloc as usual.
+constexpr size_t kPooledMinBytes = 128 << 10;
+constexpr size_t kPoolBytes = size_t{2} << 20;
+// At least `bytes` bytes, aligned to 64, with their pages present; `zeroed` (when given) tells
+// whether every byte is still 0. nullptr when the region cannot serve the request.
+void* takePooledBuffer(size_t bytes, bool* zeroed = nullptr);
+// Gives back a buffer takePooledBuffer gave; false (and nothing done) for any other pointer.
+bool givePooledBuffer(void* p);

@@ -80,9 +80,13 @@ void fillPixels(uint8_t* p, size_t n, uint32_t value, int bytesPerPixel) {
 uint8_t* createImage(int width, int height, int bytesPerPixel) {
     size_t bytes = imageByteSize(width, height, bytesPerPixel);
     if (bytes == 0) return nullptr;
-    auto* image = static_cast<uint8_t*>(std::malloc(bytes));
-    if (!image) return nullptr;
-    populatePages(image, bytes);  // filled whole below
+    // A screenful shares the screen's huge page where there is room (base/pages.h).
+    auto* image = static_cast<uint8_t*>(takePooledBuffer(bytes));
+    if (!image) {
+        image = static_cast<uint8_t*>(std::malloc(bytes));
+        if (!image) return nullptr;
+        populatePages(image, bytes);  // filled whole below
+    }
     writeImageHeader(image, width, height, bytesPerPixel);
     fillPixels(image + kImageHeaderBytes, size_t(width) * size_t(height),
                pixelValue(kMaskColour * (bytesPerPixel > 1), bytesPerPixel), bytesPerPixel);
@@ -90,7 +94,7 @@ uint8_t* createImage(int width, int height, int bytesPerPixel) {
 }
 
 void destroyImage(uint8_t*& image) {
-    std::free(image);
+    if (!givePooledBuffer(image)) std::free(image);
     image = nullptr;
 }
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 
 #include "base/pages.h"
@@ -27,9 +28,51 @@ namespace {
 constexpr int kMaxSide = 4096;
 constexpr int kHeaderBytes = 4;
 
+// The screen's bytes (header and rows): from the region of screenfuls (base/pages.h), which
+// the page shares, or from malloc.
+class ScreenBytes {
+public:
+    ScreenBytes() = default;
+    ScreenBytes(const ScreenBytes&) = delete;
+    ScreenBytes& operator=(const ScreenBytes&) = delete;
+    ~ScreenBytes() { clear(); }
+
+    bool empty() const { return data_ == nullptr; }
+    uint8_t* data() const { return data_; }
+    size_t size() const { return bytes_; }
+    // Room for `bytes` bytes, every one 0 (the old bytes are dropped); throws std::bad_alloc
+    // when memory runs out.
+    void allocateZeroed(size_t bytes) {
+        clear();
+        bool zeroed = false;
+        auto* p = static_cast<uint8_t*>(takePooledBuffer(bytes, &zeroed));
+        if (p == nullptr) {
+            p = static_cast<uint8_t*>(std::malloc(bytes));
+            if (p == nullptr) throw std::bad_alloc();
+            populatePages(p, bytes);  // cleared whole next
+        }
+        if (!zeroed) std::memset(p, 0, bytes);
+        data_ = p;
+        bytes_ = bytes;
+    }
+    void clear() {
+        if (data_ != nullptr && !givePooledBuffer(data_)) std::free(data_);
+        data_ = nullptr;
+        bytes_ = 0;
+    }
+    void swap(ScreenBytes& other) {
+        std::swap(data_, other.data_);
+        std::swap(bytes_, other.bytes_);
+    }
+
+private:
+    uint8_t* data_ = nullptr;
+    size_t bytes_ = 0;
+};
+
 const Backend* active = nullptr;
 BackendOptions currentOptions;
-std::vector<uint8_t> screen;  // header + rows, empty while no window is open
+ScreenBytes screen;  // empty while no window is open
 int screenWidth = 0, screenHeight = 0;
 bool dirty = false;
 ScreenRect changed;   // what changed since the last present (with `dirty`): the recorder looks there
@@ -246,10 +289,8 @@ bool displayOpen(int width, int height) {
     const Backend& b = backend();
     if (!b.open(width, height)) return false;
     const size_t bytes = kHeaderBytes + size_t(width) * height * 2;
-    std::vector<uint8_t> fresh;
-    fresh.reserve(bytes);
-    populatePages(fresh.data(), bytes);  // cleared whole next
-    fresh.resize(bytes);
+    ScreenBytes fresh;
+    fresh.allocateZeroed(bytes);
     uint16_t header[2] = {uint16_t(width << 3 | 2), uint16_t(height)};
     std::memcpy(fresh.data(), header, sizeof header);
     // Keep the overlapping top-left part of the old picture.
@@ -355,7 +396,7 @@ void displayPresentIfDirty() {
     ++frameCount;
     active->present(screenPixels(), screenWidth, screenHeight);
     writeFrame();
-    if (keepLastFrame && active == &headlessBackend) lastFrame = screen;
+    if (keepLastFrame && active == &headlessBackend) lastFrame.assign(screen.data(), screen.data() + screen.size());
     if (frameHook) frameHook(screen.data(), active->timer(), frameHookUser);
     if (recorder)
         recorder->frame(screenPixels(), screenWidth, screenHeight, shownChange,
