@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,11 +41,12 @@ constexpr int kMaxPalette = 256;
 // than 256.
 struct Palette {
     std::vector<uint16_t> colours;  // 5-6-5 values in order of first appearance
-    std::vector<uint8_t> index;     // by 5-6-5 value; valid for the values in `colours`
+    // By 5-6-5 value; set (and read) only for the values in `colours`, so that the memory pages
+    // of the others are never touched.
+    std::unique_ptr<uint8_t[]> index{new uint8_t[65536]};
     int bitDepth = 8;
 
     bool build(const uint16_t* pixels, int width, int height) {
-        index.assign(65536, 0);
         // One bit per 5-6-5 value, set once it is listed: the test of a pixel is a branch that
         // almost never goes the other way (a picture has few colours), whatever the picture.
         std::array<uint64_t, 65536 / 64> listed{};
@@ -138,7 +140,7 @@ private:
     template <int kDepth>
     void packAt(const uint16_t* source, int width, uint8_t* row) const {
         constexpr int kPerByte = 8 / kDepth;
-        const uint8_t* table = index.data();
+        const uint8_t* table = index.get();
         int whole = width / kPerByte * kPerByte;
         for (int x = 0; x < whole; x += kPerByte) {
             unsigned byte = 0;
@@ -231,10 +233,11 @@ public:
             });
         }
         // Room for every bit at once: the codes' description takes under 1 KiB, a literal at
-        // most 15 bits, a copy's piece at most 48; written through a pointer, cut at the end.
-        size_t start = out_.size();
-        out_.resize(start + 1024 + 2 * (tokens_.size() + 1) + 6 * pieces);
-        at_ = out_.data() + start;
+        // most 15 bits, a copy's piece at most 48; written through a pointer, the part written
+        // appended at the end. The room is left uncleared, so that the memory pages past the
+        // part written are never touched.
+        std::unique_ptr<uint8_t[]> room(new uint8_t[1024 + 2 * (tokens_.size() + 1) + 6 * pieces]);
+        at_ = room.get();
         Code lit[kLitCodes], dist[kDistCodes];
         makeCode(litFreq, kLitCodes, 15, lit);
         makeCode(distFreq, kDistCodes, 15, dist);
@@ -259,7 +262,7 @@ public:
             bits_ >>= 8;
             count_ = count_ > 8 ? count_ - 8 : 0;
         }
-        out_.resize(size_t(at_ - out_.data()));
+        out_.insert(out_.end(), room.get(), at_);
         for (int shift = 24; shift >= 0; shift -= 8) out_.push_back(uint8_t(adler_ >> shift));
     }
 
@@ -289,7 +292,7 @@ private:
 
     std::vector<uint8_t>& out_;
     std::vector<Token> tokens_;
-    uint8_t* at_ = nullptr;  // where put() writes, inside out_ (sized by finish)
+    uint8_t* at_ = nullptr;  // where put() writes (in the room finish makes)
     uint64_t bits_ = 0;
     int count_ = 0;
     uLong adler_ = 1;
