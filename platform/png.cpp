@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <memory>
 #include <cerrno>
 #include <cstdio>
@@ -200,7 +201,6 @@ public:
         }
         lastUniform_ = 1 + repeatLength(bytes + 1, size - 1, 1) == size;
         while (i < size) {
-            // A byte unlike the one a pixel back starts no run: a literal, without a search.
             if (i >= pixelBytes && bytes[i] == bytes[i - pixelBytes]) {
                 size_t run = repeatLength(bytes + i, size - i, pixelBytes);
                 if (run >= kMinMatch) {
@@ -209,8 +209,16 @@ public:
                     continue;
                 }
             }
-            ++literalCount_[bytes[i]];
-            tokens_.push_back({bytes[i++], 0});
+            // Literals: this byte, and those after it up to one like the byte a pixel back (a
+            // byte unlike it starts no run, so it is taken without a search).
+            Token* to = tokens_.room(size - i);
+            const size_t first = i;
+            do {
+                ++literalCount_[bytes[i]];
+                *to++ = {bytes[i], 0};
+                ++i;
+            } while (i < size && (i < pixelBytes || bytes[i] != bytes[i - pixelBytes]));
+            tokens_.added(i - first);
         }
         lastByte_ = bytes[size - 1];
     }
@@ -290,8 +298,40 @@ private:
         int length = 0;
     };
 
+    // The tokens so far, in a buffer that a stretch of literals fills through a pointer of its
+    // own (a vector's end, kept in memory, would be loaded and stored again for each one).
+    class TokenList {
+    public:
+        size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        Token& back() { return data_[size_ - 1]; }
+        const Token& operator[](size_t i) const { return data_[i]; }
+        const Token* begin() const { return data_.get(); }
+        const Token* end() const { return data_.get() + size_; }
+        void push_back(Token t) { *room(1) = t, ++size_; }
+        void resize(size_t n) { size_ = n; }  // shorter only
+        // Room for `n` more tokens at end(), to be counted in with added().
+        Token* room(size_t n) {
+            if (capacity_ - size_ < n) reserve(size_ + n);
+            return data_.get() + size_;
+        }
+        void added(size_t n) { size_ += n; }
+        void reserve(size_t n) {
+            if (n <= capacity_) return;
+            size_t grown = std::max(n, capacity_ + capacity_ / 2);
+            std::unique_ptr<Token[]> data(new Token[grown]);
+            if (size_ > 0) std::memcpy(data.get(), data_.get(), size_ * sizeof(Token));
+            data_ = std::move(data);
+            capacity_ = grown;
+        }
+
+    private:
+        std::unique_ptr<Token[]> data_;
+        size_t size_ = 0, capacity_ = 0;
+    };
+
     std::vector<uint8_t>& out_;
-    std::vector<Token> tokens_;
+    TokenList tokens_;
     uint8_t* at_ = nullptr;  // where put() writes (in the room finish makes)
     uint64_t bits_ = 0;
     int count_ = 0;
@@ -340,13 +380,21 @@ private:
         }
     }
 
+    // A number loaded from memory as it would be on a little-endian machine.
+    static uint64_t littleEndian(uint64_t v) {
+        if constexpr (std::endian::native == std::endian::big) return __builtin_bswap64(v);
+        return v;
+    }
+
     // How many bytes from `at` (at most `left`) repeat those `distance` back.
     static size_t repeatLength(const uint8_t* at, size_t left, size_t distance) {
         size_t n = 0;
         for (uint64_t a, b; n + 8 <= left; n += 8) {
             std::memcpy(&a, at + n, 8);
             std::memcpy(&b, at + n - distance, 8);
-            if (a != b) break;
+            // The first byte that differs: the lowest set bit's byte (the bytes are loaded as
+            // little-endian numbers).
+            if (a != b) return n + size_t(__builtin_ctzll(littleEndian(a ^ b)) >> 3);
         }
         while (n < left && at[n] == at[n - distance]) ++n;
         return n;
