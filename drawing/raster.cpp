@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "base/pages.h"
+#include "base/processor.h"
 #include "platform/display.h"
 
 #if defined(__SSE2__)
@@ -336,7 +337,7 @@ template <typename P, bool xMajor>
     const P v = value;
     int i = from;
 #if defined(PLX_AVX2_STEPS)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx2 = processorHasAvx2();
     if (avx2 && to - from >= 8) {
         int quads = (to - from) / 4;
         stepsAvx2<P>(at, majorBytes, minorBytes, double(first + from), quads, a1, slope, b1, v);
@@ -604,7 +605,7 @@ void smallBlockFrom(double cx, double cy, double r, int first, int n, RowBlock& 
 // saturation, no overflow.
 void smallBlock(double cx, double cy, double r, int first, int n, RowBlock& b) {
 #if defined(PLX_AVX2_STEPS)
-    static const bool avx2 = __builtin_cpu_supports("avx2");
+    static const bool avx2 = processorHasAvx2();
     if (avx2) return smallBlockAvx2(cx, cy, r, first, n, b);
 #endif
     smallBlockFrom(cx, cy, r, first, n, b, 0, 0);
