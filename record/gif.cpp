@@ -507,6 +507,9 @@ int sameUntil(const uint16_t* picture, uint16_t p, int x, int end) {
     return x;
 }
 
+constexpr int kRowsAhead = 2;
+constexpr int kPixelsPerLine = 32;  // 5-6-5 pixels in a 64-byte cache line
+
 enum class Coded { Done, NeedsIndex255, TooManyColours };
 
 // Codes the rectangle with exact colours: see-through (when `seeThrough`) where the picture
@@ -527,6 +530,19 @@ Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r
             spanLeft = std::max(w->rows[y].left, r.left);
             spanRight = std::min(w->rows[y].right, r.right + 1);
             if (spanRight <= spanLeft) spanLeft = spanRight = r.left;
+            if (y + kRowsAhead <= r.bottom) {
+                // Between frames the run's own copies push these rows out of the caches: asking
+                // for the changed columns of a row further down now lets them arrive while this
+                // row is coded.
+                const int ahead = y + kRowsAhead;
+                const int from = std::max(w->rows[ahead].left, r.left), to = std::min(w->rows[ahead].right, r.right + 1);
+                const uint16_t* a = picture + size_t(ahead) * stride;
+                const uint16_t* b = w->shown565.data() + size_t(ahead) * w->width;
+                for (int x = from; x < to; x += kPixelsPerLine) {
+                    __builtin_prefetch(a + x);
+                    __builtin_prefetch(b + x);
+                }
+            }
         }
         // The end of the unchanged stretch from x (unchanged) on, before `limit`.
         auto unchangedUntil = [&](int x, int limit) {
