@@ -149,10 +149,7 @@ Rect unite(const Rect& a, const Rect& b) {
 class LzwCoder {
 public:
     LzwCoder() {
-        for (int b = 0; b < 256; ++b) {
-            runs_[size_t(b)].reserve(64);
-            runs_[size_t(b)].assign(1, uint16_t(b));
-        }
+        for (int b = 0; b < 256; ++b) runs_[size_t(b)].assign(1, uint16_t(b));
         raw_.resize(4096);
     }
 
@@ -354,20 +351,48 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The global index of each 5-6-5 colour given one (at most 256 of them): an open-addressed
+// table of 1024 entries that stays in the processor's cache. A table over all 65,536 values
+// costs 32 fresh memory pages per recording, which take longer to get from the system than
+// the lookups here.
+class ColourIndices {
+public:
+    // The colour's index, or -1 when it has none yet.
+    int find(uint16_t p) const {
+        for (uint32_t slot = slotOf(p);; slot = (slot + 1) & (kSlots - 1)) {
+            uint32_t entry = slots_[slot];
+            if (entry == 0) return -1;
+            if ((entry >> 8 & 0xFFFF) == p) return int(entry & 255);
+        }
+    }
+    void add(uint16_t p, int index) {
+        uint32_t slot = slotOf(p);
+        while (slots_[slot] != 0) slot = (slot + 1) & (kSlots - 1);
+        slots_[slot] = 1u << 24 | uint32_t(p) << 8 | uint32_t(index);
+    }
+
+private:
+    static constexpr uint32_t kSlots = 1024;
+    static uint32_t slotOf(uint16_t p) { return (uint32_t(p) * 2654435761u) >> 22; }
+    std::array<uint32_t, kSlots> slots_{};  // 1 << 24 | colour << 8 | index; 0 free
+};
+
+}  // namespace
+
 struct GifWriter {
     OutputFile* out = nullptr;
     int width = 0, height = 0, scale = 1;
     Pixels<uint16_t> shown565;            // what a decoder shows, while colours are exact
     Pixels<uint32_t> shown;               // what a decoder shows (0x00RRGGBB), once fixed
     bool anyShown = false;
-    // 1 + the global index of each 5-6-5 colour, 0 none yet. Mapped with its pages present: the
-    // colours of a lesson lie spread over the table, and taking its 32 pages as first touched
-    // cost two faults each (a read maps the shared zero page, the first write a page of its own).
-    Pixels<uint16_t> indexOf565;
+    ColourIndices indexOf565;             // the global index of each 5-6-5 colour given one
     std::array<uint32_t, 256> colours{};  // the global table, 0x00RRGGBB
     int colourCount = 0;
     bool fixed = false;                   // past 256 colours: the fixed palette from now on
     std::vector<uint8_t> bytes;           // not yet written: whole frames, then the held one
+    size_t flushed = 0;                   // bytes written to the file so far
     size_t heldStart = 0;                 // where the held frame begins in `bytes`
     bool holding = false;                 // `bytes` holds the newest frame, delay still open
     int64_t heldSlot = 0;
@@ -391,6 +416,7 @@ bool failWith(GifWriter* w, const std::string& message) {
 
 bool flushBytes(GifWriter* w) {
     bool ok = outputWrite(*w->out, w->bytes.data(), w->bytes.size());
+    w->flushed += w->bytes.size();
     w->bytes.clear();
     return ok || failWith(w, w->out->error);
 }
@@ -566,13 +592,13 @@ Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r
                     continue;
                 }
                 uint16_t p = source[x];
-                int index = int(w->indexOf565[p]) - 1;
+                int index = w->indexOf565.find(p);
                 if (index < 0) {
                     // Two 5-6-5 values never widen to the same colour: each gets its own entry.
                     if (w->colourCount == 256) return Coded::TooManyColours;
                     index = w->colourCount++;
                     w->colours[size_t(index)] = expand565(p);
-                    w->indexOf565[p] = uint16_t(index + 1);
+                    w->indexOf565.add(p, index);
                 }
                 if (seeThrough && index == kSeeThrough) return Coded::NeedsIndex255;
                 // A stretch of one colour goes to the coder at once.
@@ -682,7 +708,7 @@ void putRect(GifWriter* w, const uint16_t* picture, int stride, Rect r, const Re
 // is free, else in the colour it already shows (exact colours then, all in the global table).
 void putStill(GifWriter* w) {
     int index = kSeeThrough;
-    if (!w->fixed && w->colourCount == 256) index = int(w->indexOf565[w->shown565[0]]) - 1;
+    if (!w->fixed && w->colourCount == 256) index = w->indexOf565.find(w->shown565[0]);
     Rect one{0, 0, 0, 0};
     putFrameHead(w, one, index == kSeeThrough ? kSeeThrough : -1);
     w->lzw.begin(&w->bytes);
@@ -718,15 +744,13 @@ bool releaseHeldFor(GifWriter* w, int64_t delayCs) {
 
 }  // namespace
 
-GifWriter* gifBegin(OutputFile& out, int width, int height, int scale, std::string& error) {
+GifWriter* gifBegin(OutputFile& out, int width, int height, int scale, std::string& /*error*/) {
     auto w = std::make_unique<GifWriter>();
     w->out = &out;
     w->width = width;
     w->height = height;
     w->scale = scale;
     w->shown565.reserve(size_t(width) * height);
-    w->indexOf565.reserve(65536);
-    std::memset(w->indexOf565.data(), 0, 65536 * sizeof(uint16_t));
     std::vector<uint8_t>& b = w->bytes;
     const char signature[] = "GIF89a";
     b.insert(b.end(), signature, signature + 6);
@@ -739,10 +763,6 @@ GifWriter* gifBegin(OutputFile& out, int width, int height, int scale, std::stri
     const uint8_t loop[] = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0',
                             3, 1, 0, 0, 0};  // repeat count 0: for ever
     b.insert(b.end(), loop, loop + sizeof loop);
-    if (!flushBytes(w.get())) {
-        error = w->error;
-        return nullptr;
-    }
     return w.release();
 }
 
@@ -794,13 +814,18 @@ bool gifFinish(GifWriter* w, int64_t endSlot) {
     int64_t delay = std::max<int64_t>((endSlot - w->heldSlot) * (kGifSlotMs / 10), kGifEndHoldCs);
     if (!releaseHeldFor(w, delay)) return false;
     w->bytes.push_back(0x3B);
-    if (!flushBytes(w)) return false;
     uint8_t table[768] = {};
     for (int i = 0; i < w->colourCount; ++i) {
         table[i * 3] = uint8_t(w->colours[size_t(i)] >> 16);
         table[i * 3 + 1] = uint8_t(w->colours[size_t(i)] >> 8);
         table[i * 3 + 2] = uint8_t(w->colours[size_t(i)]);
     }
+    // A short recording is still wholly in memory, header included: one write does.
+    if (w->flushed == 0) {
+        std::memcpy(w->bytes.data() + kColourTableOffset, table, sizeof table);
+        return flushBytes(w);
+    }
+    if (!flushBytes(w)) return false;
     if (!outputWriteAt(*w->out, table, sizeof table, kColourTableOffset)) return failWith(w, w->out->error);
     return true;
 }

@@ -44,7 +44,9 @@ void outputDiscard(OutputFile& file);
 struct GifWriter;
 constexpr int kGifSlotMs = 20;
 constexpr int kGifEndHoldCs = 300;  // the last picture stays at least 3 s before the loop
-// Writes the header for pictures of width x height, each side enlarged `scale` times.
+// Starts a GIF of pictures of width x height, each side enlarged `scale` times. Nothing goes to
+// the file before the frames fill a buffer or the GIF ends (a short recording is written in
+// one go); `error` is kept for encoders that can fail here.
 GifWriter* gifBegin(OutputFile& out, int width, int height, int scale, std::string& error);
 // The picture shown from `slot` on (rows `stride` pixels apart; the screen itself may be
 // given); slots must not decrease, and a picture for the slot of the one before replaces it.

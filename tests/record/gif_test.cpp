@@ -147,13 +147,14 @@ TEST(GifWriter, EnlargementRepeatsEveryPixelAsASquare) {
 }
 
 // Noise of many colours fills the coder's table again and again; long stretches of one colour
-// and of unchanged pixels go through its run path; odd sizes end the data at every code width.
+// and of unchanged pixels go through its run path; odd sizes end the data at every code width;
+// the largest case goes to the file in pieces before the colour table is known.
 TEST(GifWriter, NoiseLongRunsAndOddSizesDecodeExactly) {
     struct Case {
         int w, h, scale, colours;
     };
     const Case cases[] = {{1, 1, 1, 2},   {17, 3, 1, 5},   {300, 200, 1, 200}, {97, 61, 2, 256},
-                          {640, 48, 1, 3}, {1000, 40, 1, 2}};
+                          {640, 48, 1, 3}, {1000, 40, 1, 2}, {800, 600, 1, 256}};
     for (const Case& c : cases) {
         ScratchDir dir;
         uint32_t seed = 12345;
