@@ -360,11 +360,16 @@ namespace {
 class ColourIndices {
 public:
     // The colour's index, or -1 when it has none yet.
-    int find(uint16_t p) const {
+    int find(uint16_t p) {
+        if (p == lastColour_) return lastIndex_;
         for (uint32_t slot = slotOf(p);; slot = (slot + 1) & (kSlots - 1)) {
             uint32_t entry = slots_[slot];
             if (entry == 0) return -1;
-            if ((entry >> 8 & 0xFFFF) == p) return int(entry & 255);
+            if ((entry >> 8 & 0xFFFF) == p) {
+                lastColour_ = p;
+                lastIndex_ = int(entry & 255);
+                return lastIndex_;
+            }
         }
     }
     void add(uint16_t p, int index) {
@@ -377,6 +382,7 @@ private:
     static constexpr uint32_t kSlots = 1024;
     static uint32_t slotOf(uint16_t p) { return (uint32_t(p) * 2654435761u) >> 22; }
     std::array<uint32_t, kSlots> slots_{};  // 1 << 24 | colour << 8 | index; 0 free
+    int lastColour_ = -1, lastIndex_ = -1;  // the colour found last
 };
 
 }  // namespace
@@ -535,6 +541,7 @@ int sameUntil(const uint16_t* picture, uint16_t p, int x, int end) {
 
 constexpr int kRowsAhead = 2;
 constexpr int kPixelsPerLine = 32;  // 5-6-5 pixels in a 64-byte cache line
+constexpr int kLinesAhead = 4;
 
 enum class Coded { Done, NeedsIndex255, TooManyColours };
 
@@ -559,9 +566,10 @@ Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r
             if (y + kRowsAhead <= r.bottom) {
                 // Between frames the run's own copies push these rows out of the caches: asking
                 // for the changed columns of a row further down now lets them arrive while this
-                // row is coded.
+                // row is coded (their first lines: the processor follows a long stretch itself).
                 const int ahead = y + kRowsAhead;
-                const int from = std::max(w->rows[ahead].left, r.left), to = std::min(w->rows[ahead].right, r.right + 1);
+                const int from = std::max(w->rows[ahead].left, r.left);
+                const int to = std::min({w->rows[ahead].right, r.right + 1, from + kLinesAhead * kPixelsPerLine});
                 const uint16_t* a = picture + size_t(ahead) * stride;
                 const uint16_t* b = w->shown565.data() + size_t(ahead) * w->width;
                 for (int x = from; x < to; x += kPixelsPerLine) {
