@@ -51,6 +51,7 @@ inline void presentPage(const Canvas& canvas) { presentPage(canvas.image, canvas
 // Copies the logo opaquely onto the screen at (x, y). It stands there until the page is next
 // presented: presentPage then puts back what the logo covered outside the page (a page smaller
 // than the screen leaves no strip of it), except where something else was drawn over it since.
+// The logo must stay in place until then (the program's own logo lives as long as it does).
 void showSplash(const uint8_t* logo, int32_t x, int32_t y);
 
 // A copy of a whole image (image_copy.h) taken when it is made and kept while an animation

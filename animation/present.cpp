@@ -19,12 +19,18 @@ int32_t liveBackups = 0;
 AnimationTraceHook traceHook = nullptr;
 void* traceUser = nullptr;
 
-// The logo splash on the screen: its box (clipped to the screen), the logo's pixels there and
-// the screen's pixels it covered, row by row, 2 bytes a pixel (the screen's format).
+// The logo splash on the screen: its box (clipped to the screen), the logo (which lives as
+// long as the program: it is one of its resources) and where the box starts in it, and the
+// screen's pixels the logo covered, row by row, 2 bytes a pixel (the screen's format). Pixels
+// under it of one colour (a fresh screen) are kept as that colour alone.
 struct Splash {
     bool up = false;
     int x = 0, y = 0, width = 0, height = 0;
-    std::vector<uint16_t> logo, under;
+    const uint8_t* logo = nullptr;
+    int logoX = 0, logoY = 0;
+    bool plainUnder = false;
+    uint16_t underColour = 0;
+    std::vector<uint16_t> under;
 };
 Splash splash;
 
@@ -51,14 +57,16 @@ void clearSplash(const uint8_t* page, int32_t pageX, int32_t pageY) {
         if (y >= sh) break;
         bool pageRow = y >= pageY && y < py2;
         uint16_t* pixels = screenPixel(screen, splash.x, y);
-        const uint16_t* logo = &splash.logo[size_t(row) * splash.width];
-        const uint16_t* under = &splash.under[size_t(row) * splash.width];
+        const uint8_t* logoRow = imageRow(splash.logo, splash.logoY + row) + size_t(splash.logoX) * 2;
+        const uint16_t* under = splash.plainUnder ? nullptr : &splash.under[size_t(row) * splash.width];
         for (int col = 0; col < columns; ++col) {
             if (pageRow && col >= skipFrom && col < skipTo) {
                 col = skipTo - 1;
                 continue;
             }
-            if (pixels[col] == logo[col]) pixels[col] = under[col];
+            uint16_t logo;
+            std::memcpy(&logo, logoRow + size_t(col) * 2, 2);
+            if (pixels[col] == logo) pixels[col] = under ? under[col] : splash.underColour;
         }
     }
 }
@@ -93,19 +101,27 @@ void showSplash(const uint8_t* logo, int32_t x, int32_t y) {
         splash.y = y1;
         splash.width = x2 - x1;
         splash.height = y2 - y1;
-        splash.under.resize(size_t(splash.width) * splash.height);
-        for (int row = 0; row < splash.height; ++row)
-            std::memcpy(&splash.under[size_t(row) * splash.width], screenPixel(screen, x1, y1 + row),
-                        size_t(splash.width) * 2);
-    }
-    blit(nullptr, x, y, logo, BlitMode::Copy);
-    if (x2 > x1 && y2 > y1) {
-        splash.logo.resize(splash.under.size());
-        for (int row = 0; row < splash.height; ++row)
-            std::memcpy(&splash.logo[size_t(row) * splash.width], screenPixel(screen, x1, y1 + row),
-                        size_t(splash.width) * 2);
+        // The logo is copied as it is: in its box the screen then shows the logo's own pixels.
+        splash.logo = logo;
+        splash.logoX = x1 - x;
+        splash.logoY = y1 - y;
+        splash.underColour = *screenPixel(screen, x1, y1);
+        splash.plainUnder = true;
+        for (int row = 0; row < splash.height && splash.plainUnder; ++row) {
+            const uint16_t* pixels = screenPixel(screen, x1, y1 + row);
+            splash.plainUnder = std::all_of(pixels, pixels + splash.width,
+                                            [](uint16_t p) { return p == splash.underColour; });
+        }
+        splash.under.clear();
+        if (!splash.plainUnder) {
+            splash.under.resize(size_t(splash.width) * splash.height);
+            for (int row = 0; row < splash.height; ++row)
+                std::memcpy(&splash.under[size_t(row) * splash.width], screenPixel(screen, x1, y1 + row),
+                            size_t(splash.width) * 2);
+        }
         splash.up = true;
     }
+    blit(nullptr, x, y, logo, BlitMode::Copy);
     displayMarkDirty();
 }
 
