@@ -297,6 +297,7 @@ struct Compilation {
     // word then kDefaultWord), so that the warnings can read the same tokens.
     static constexpr uint16_t kLongLine = UINT16_MAX;
     static constexpr uint8_t kUnknown = UINT8_MAX;
+    static constexpr int32_t kNotSettled = -1;
     static constexpr int32_t kDefaultWord = (kKeywordDefault << 16) | kTypeKeyword;
     struct RecognisedToken {
         uint16_t offset;  // in the line
@@ -308,11 +309,21 @@ struct Compilation {
         uint8_t count = kUnknown;    // tokens before any comment, or kUnknown
         uint8_t m = 0;
         int16_t keyword = 0;         // statement keyword code with the I-form bit
+        int32_t settled = kNotSettled;  // compiled completely by the first pass (see settle):
+                                        // the second pass's result for it, 0 or an error code
     };
     std::vector<RecognisedLine> recognisedLines;
     std::vector<RecognisedToken> recognisedTokens;
     size_t lineIndex = 0;       // the line being analysed or compiled
     bool secondPass = false;
+
+    // A statement whose second-pass compilation depends on nothing but its own line, once
+    // every name on it has its type, is compiled completely by the first pass ("settled"):
+    // its instruction goes into its slot at once and the second pass only takes its result.
+    bool settleEarly = true;
+    int32_t firstNoteSlot = INT32_MAX;  // main-program slot of the first header's note
+    bool anySettled = false;
+    bool diverged = false;  // second pass: its slots no longer follow the first pass's
 };
 
 // ---- A recognised line ------------------------------------------------------------------------
@@ -361,6 +372,13 @@ void prepareMenuWalk(Compilation& c);
 // The warnings of the compiled lines (see scriptLineWarnings), read from the tokens the first
 // pass kept where it kept them.
 std::vector<ScriptWarning> keptTokenWarnings(const Compilation& c);
+
+// parseScriptLines with every statement left to the second pass, none settled by the first:
+// what settling must not change, for comparisons.
+int32_t parseScriptLinesUnsettled(const std::vector<std::string_view>& lines, ProgramStore& program,
+                                  std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines,
+                                  SymbolTable& symbols, std::vector<int32_t>& counts,
+                                  std::vector<ScriptWarning>* warnings);
 
 // Encodes the number in `text` as `enc` (not Idx / Str). Returns false when it does not fit
 // its 32-bit field.

@@ -150,16 +150,31 @@ static int32_t firstPass(Compilation& c) {
             continue;
         }
         // A statement needs the slot after it for its block's endIndex; a header's note lies
-        // in the main program's endIndex slot itself.
-        int32_t word = c.program.at(c.block, c.slot, 0);
+        // in the main program's endIndex slot itself. (A settled statement's slot holds its
+        // whole instruction, whose opcode is the first pass's.)
+        int32_t word = c.program.at(c.block, c.slot, 0) & (kOpcodeMask | kIFormFlag);
         highest = std::max(highest, (word >= kOpConstruction && word <= kOpAnimation) ? c.slot : c.slot + 1);
-        advanceFirst(c, c.program.at(c.block, c.slot, 0), line);
+        advanceFirst(c, word, line);
     }
     c.program.at(0, 0, kHeaderEndIndex) = c.resumeSlot + 1;
     if (c.block == 0) c.program.at(0, 0, kHeaderEndIndex) = c.slot;
     int32_t needed = std::max(s.boundL + 3, highest + 1);
     if (needed != c.program.slots) relayout(c.program, needed);
     return static_cast<int32_t>(c.errorCodes.size());
+}
+
+// After a first pass with errors, the store as the first pass alone leaves it: each settled
+// statement's slot back to its opcode. Settled slots lie in the procedures and in the main
+// program before the first header's note; every other slot there holds an opcode alone.
+static void unsettle(ProgramStore& program, int32_t firstNoteSlot) {
+    for (int32_t b = 0; b < program.blocks; ++b) {
+        int32_t end = b == 0 ? std::min(firstNoteSlot, program.slots) : program.slots;
+        for (int32_t k = 1; k < end; ++k) {
+            int32_t* fields = &program.at(b, k, 0);
+            fields[0] &= kOpcodeMask | kIFormFlag;
+            std::fill(fields + 1, fields + kFields, 0);
+        }
+    }
 }
 
 // ---- Second pass ------------------------------------------------------------------------------
@@ -221,6 +236,13 @@ static int32_t secondPass(Compilation& c) {
     c.resumeSlot = 0;
     for (size_t j = 0; j < c.lines.size(); ++j) {
         int32_t line = static_cast<int32_t>(std::min<size_t>(j + 1, INT32_MAX));
+        int32_t settled = c.recognisedLines[j].settled;
+        if (settled != Compilation::kNotSettled && !c.diverged) {
+            // Compiled by the first pass in this very slot, which it leaves like any statement.
+            if (settled != 0) addError(c, settled, line);
+            ++c.slot;
+            continue;
+        }
         int32_t mainSlot = c.slot;
         int32_t keyword = 0;
         c.lineIndex = j;
@@ -229,11 +251,24 @@ static int32_t secondPass(Compilation& c) {
         if (r != 0) {
             addError(c, r, line);
             ++c.slot;
+            // A header or REPEAT rejected here leaves the slots the first pass gave the lines
+            // after it, settled or not.
+            bool movesBlocks = keyword == 0 || keyword == kOpRepeat ||
+                               (keyword >= kOpConstruction && keyword <= kOpAnimation);
+            if (movesBlocks) c.diverged = true;
             continue;
         }
         advanceSecond(c, keyword, mainSlot, line);
     }
     return static_cast<int32_t>(c.errorCodes.size());
+}
+
+static int32_t compile(Compilation& c) {
+    if (firstPass(c) > 0) {
+        if (c.anySettled) unsettle(c.program, c.firstNoteSlot);
+        return -1;
+    }
+    return secondPass(c) > 0 ? -2 : 0;
 }
 
 }  // namespace plxc
@@ -245,18 +280,43 @@ int32_t parseScript(const std::vector<std::string>& lines, ProgramStore& program
                             errorCodes, errorLines, symbols, counts);
 }
 
+namespace plxc {
+
+static int32_t parse(const std::vector<std::string_view>& lines, ProgramStore& program,
+                     std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines,
+                     SymbolTable& symbols, std::vector<int32_t>& counts,
+                     std::vector<ScriptWarning>* warnings, bool settleEarly) {
+    for (;;) {
+        Compilation c{lines, program, symbols, counts};
+        c.settleEarly = settleEarly;
+        int32_t result = compile(c);
+        // Rarely (a header or REPEAT the second pass rejects) compiled again without settling,
+        // so that the failed store is the one the two passes alone leave.
+        if (c.diverged && settleEarly) {
+            settleEarly = false;
+            continue;
+        }
+        if (warnings != nullptr) *warnings = keptTokenWarnings(c);
+        if (result != 0) {
+            errorCodes = std::move(c.errorCodes);
+            errorLines = std::move(c.errorLines);
+        }
+        return result;
+    }
+}
+
+int32_t parseScriptLinesUnsettled(const std::vector<std::string_view>& lines, ProgramStore& program,
+                                  std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines,
+                                  SymbolTable& symbols, std::vector<int32_t>& counts,
+                                  std::vector<ScriptWarning>* warnings) {
+    return parse(lines, program, errorCodes, errorLines, symbols, counts, warnings, false);
+}
+
+}  // namespace plxc
+
 int32_t parseScriptLines(const std::vector<std::string_view>& lines, ProgramStore& program,
                          std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines,
                          SymbolTable& symbols, std::vector<int32_t>& counts,
                          std::vector<ScriptWarning>* warnings) {
-    plxc::Compilation c{lines, program, symbols, counts};
-    int32_t result = 0;
-    if (plxc::firstPass(c) > 0) result = -1;
-    else if (plxc::secondPass(c) > 0) result = -2;
-    if (warnings != nullptr) *warnings = plxc::keptTokenWarnings(c);
-    if (result != 0) {
-        errorCodes = std::move(c.errorCodes);
-        errorLines = std::move(c.errorLines);
-    }
-    return result;
+    return plxc::parse(lines, program, errorCodes, errorLines, symbols, counts, warnings, true);
 }

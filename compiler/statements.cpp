@@ -379,6 +379,7 @@ static int32_t header1(Compilation& c, Statement& s) {
     if (c.procedureByName.count(name) != 0) return makeErrorCode(kErrDuplicateProcedure);
     c.program.at(0, c.slot, kHeaderParamCount) = construction ? s.v - 2 : 0;
     c.program.at(0, c.slot, kHeaderNameIndex) = name;
+    c.firstNoteSlot = std::min(c.firstNoteSlot, c.slot);
     s.q = s.k;
     return 0;
 }
@@ -1003,8 +1004,8 @@ static void keepDeclared(Compilation& c, const Statement& s) {
         if (token->word == kTypeNone || token->word == kNewStringWord) token->word = s.word[i];
 }
 
-static int32_t analyseStatement(Compilation& c, std::string_view line, Statement& s) {
-    const StatementRule* rule = nullptr;
+static int32_t analyseStatement(Compilation& c, std::string_view line, Statement& s,
+                                const StatementRule*& rule) {
     if (int32_t r = statementOf(c, line, s, kErrKeywordAsArgument, rule)) return r;
     if (s.v < rule->minTokens) return makeErrorCode(kErrTooFewArguments);
     if (s.v > rule->maxTokens) return makeErrorCode(kErrTooManyArguments);
@@ -1019,11 +1020,62 @@ static int32_t analyseStatement(Compilation& c, std::string_view line, Statement
     return 0;
 }
 
+// The second pass's work on a recognised statement in the current slot: checks and the
+// instruction, which goes into the slot.
+static int32_t compileStatement(Compilation& c, Statement& s, const StatementRule& rule) {
+    if (rule.contextFirst && !allowedIn(rule.context, s.kind))
+        return makeErrorCode(kErrIllegalInstruction, s.kind);
+    if (!acceptsFirstPass(rule, s)) return makeErrorCode(kErrPassMismatch);
+    if (!rule.contextFirst && !allowedIn(rule.context, s.kind))
+        return makeErrorCode(kErrIllegalInstruction, s.kind);
+    int32_t r = rule.second ? rule.second(c, s) : fillLayout(s, opcodeOf(s.q1));
+    if (r != 0) return r;
+    if (rule.copies) std::memcpy(&c.program.at(c.block, c.slot, 0), s.out.data(), sizeof(int32_t) * kFields);
+    return 0;
+}
+
+// Whether the second pass's rule of a statement reads no more than the line, the kind of its
+// block and the opcode in its slot: not a header, REPEAT (they move between blocks), a call
+// (the procedure may come later) or a menu statement (its MENU links it).
+static bool settlesAtOnce(const StatementRule& rule) {
+    return rule.second != header2 && rule.second != call2 && rule.second != menu2 &&
+           rule.second != menuStatement2 && rule.keyword != kKeywordRepeat;
+}
+
+// Compiles an analysed line completely when the second pass would find the same: every
+// name on it has its type and every text its index already, and the opcode the second pass
+// writes is the first pass's own. Main-program slots are settled only before the first
+// header, whose note may share a slot with a later statement. The result is kept for the
+// second pass.
+static void settle(Compilation& c, Statement& s, const StatementRule& rule) {
+    if (!settlesAtOnce(rule) || (c.block == 0 && c.firstNoteSlot != INT32_MAX)) return;
+    for (int i = 0; i < s.v; ++i) {
+        int32_t word = s.word[static_cast<size_t>(i)];
+        if (typeOfWord(word) == kTypeNone || word == kNewStringWord) return;
+    }
+    s.q1 = s.q;
+    s.kind = c.block == 0 ? kKindMain : c.program.at(c.block, 0, kHeaderKind);
+    int32_t* slot = &c.program.at(c.block, c.slot, 0);
+    std::array<int32_t, kFields> before;
+    std::memcpy(before.data(), slot, sizeof(before));
+    int32_t r = compileStatement(c, s, rule);
+    constexpr int32_t kOpcodeBits = kOpcodeMask | kIFormFlag;
+    if (r == 0 && ((slot[0] ^ s.q1) & kOpcodeBits) != 0) {
+        std::memcpy(slot, before.data(), sizeof(before));  // the second pass decides again
+        return;
+    }
+    Compilation::RecognisedLine& kept = c.recognisedLines[c.lineIndex];
+    kept.settled = r;
+    c.anySettled = true;
+}
+
 int32_t analyseLine(Compilation& c, std::string_view line) {
     if (!c.program.contains(c.block, c.slot)) return 0;
     Statement s;
-    int32_t r = analyseStatement(c, line, s);
+    const StatementRule* rule = nullptr;
+    int32_t r = analyseStatement(c, line, s, rule);
     keepDeclared(c, s);
+    if (r == 0 && c.settleEarly && c.lineIndex < c.recognisedLines.size()) settle(c, s, *rule);
     return r;
 }
 
@@ -1036,15 +1088,7 @@ int32_t compileLine(Compilation& c, std::string_view line, int32_t& keyword) {
     const StatementRule* rule = nullptr;
     if (int32_t r = statementOf(c, line, s, kErrInvalidArgument, rule)) return r;
     keyword = s.k;
-    if (rule->contextFirst && !allowedIn(rule->context, s.kind))
-        return makeErrorCode(kErrIllegalInstruction, s.kind);
-    if (!acceptsFirstPass(*rule, s)) return makeErrorCode(kErrPassMismatch);
-    if (!rule->contextFirst && !allowedIn(rule->context, s.kind))
-        return makeErrorCode(kErrIllegalInstruction, s.kind);
-    int32_t r = rule->second ? rule->second(c, s) : fillLayout(s, opcodeOf(s.q1));
-    if (r != 0) return r;
-    if (rule->copies) std::memcpy(&c.program.at(c.block, c.slot, 0), s.out.data(), sizeof(int32_t) * kFields);
-    return 0;
+    return compileStatement(c, s, *rule);
 }
 
 }  // namespace plxc

@@ -1,7 +1,7 @@
 // Fuzz target for the script compiler: any bytes, cut into lines at "\n", must compile to a
 // result of 0, -1 or -2 with consistent tables, and every error must have a message; the
 // warnings of any script name lines of it and have a text, and are the same when found
-// alongside a compilation.
+// alongside a compilation; statements compiled early by the first pass change nothing.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compiler/compiler.h"
+#include "compiler/internal.h"
 
 static void check(bool condition) {
     if (!condition) std::abort();
@@ -45,6 +46,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (size_t i = 0; i < warnings.size(); ++i)
             check(alongside[i].line == warnings[i].line && alongside[i].text == warnings[i].text);
         if (result == 0) check(dumpProgram(program2, symbols2, counts2) == dumpProgram(program, symbols, counts));
+    }
+    // Statements the first pass settles change nothing, not even the store of a failure.
+    {
+        std::vector<std::string_view> views(lines.begin(), lines.end());
+        ProgramStore program3;
+        SymbolTable symbols3;
+        std::vector<int32_t> counts3, codes3{42}, errorLines3{42};
+        std::vector<ScriptWarning> unsettled;
+        check(plxc::parseScriptLinesUnsettled(views, program3, codes3, errorLines3, symbols3, counts3,
+                                              &unsettled) == result);
+        check(codes3 == codes && errorLines3 == errorLines && counts3 == counts);
+        check(symbols3.rows == symbols.rows);
+        check(program3.blocks == program.blocks && program3.slots == program.slots);
+        check(program3.cells.size() == program.cells.size());
+        for (size_t i = 0; i < program.cells.size(); ++i) check(program3.cells[i] == program.cells[i]);
+        check(unsettled.size() == warnings.size());
+        for (size_t i = 0; i < warnings.size(); ++i)
+            check(unsettled[i].line == warnings[i].line && unsettled[i].text == warnings[i].text);
     }
     if (result != 0) {
         check(!codes.empty() && codes.size() == errorLines.size());

@@ -2,8 +2,10 @@
 // operands, and the layout of blocks and slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
+#include "compiler/internal.h"
 #include "tests/compiler/compile_helper.h"
 #include "tests/compiler/worked_example.h"
 
@@ -226,6 +228,45 @@ TEST(Layout, NoEndLeavesTheTablesAlone) {
     EXPECT_EQ(lines, std::vector<int32_t>{0});
     EXPECT_EQ(c.program.slots, 3);
     EXPECT_EQ(c.at(0, 1)[0], kOpEnd);
+}
+
+// Statements the first pass compiles completely (settles) leave every table as the second pass
+// alone would, the store after a failure included: one case per way the two could part.
+TEST(Layout, SettledStatementsLeaveWhatTheSecondPassAloneWould) {
+    const char* scripts[] = {
+        kWorkedExample,
+        // A first-pass error after settled lines, with a header's note in the main program's
+        // slot that a statement after the procedures then takes.
+        "POINT A, 1, 2\nCALL p\nEND\nCONSTRUCTION p\nPOINT B, 3, 4\nREPEAT\nCIRCLE c, 1, 1, 1\n"
+        "ANIMATION q\nSTEP A, 1, 1\nREPEAT\nPOINT D, 1",
+        // A REPEAT the second pass rejects moves the slots of every line after it.
+        "CALL p\nEND\nCONSTRUCTION p\nPOINT B, 3, 4\nREPEAT 1e20\nPOINT C, 1, 2\nl = LINE B, C\n"
+        "INTERACTION i\nPOINT E, 5, 5\nREPEAT",
+        // The second pass writes another opcode than the first left (a circle and a line).
+        "CIRCLE c, 1, 1, 5\nLINE l, 0, 0, 9, 9\nX, Y = CROSS c, l\nU, V = CROSS l, c\nEND",
+        // Second-pass errors on settled lines, a name read before its statement, a menu.
+        "POINT P, 1e20, 1\nM = MIDDLE P, Q\nPOINT Q, 2, 2\nMENU\nMENUITEM \"a\"\nENDMENU\n"
+        "MARKLINE l, 99999999999\nLINE l, 0, 0, 1, 1\nEND",
+    };
+    for (const char* script : scripts) {
+        std::vector<std::string> text = splitLines(script);
+        std::vector<std::string_view> lines(text.begin(), text.end());
+        Compiled a, b;
+        std::vector<ScriptWarning> wa, wb;
+        a.result = parseScriptLines(lines, a.program, a.codes, a.lines, a.symbols, a.counts, &wa);
+        b.result = plxc::parseScriptLinesUnsettled(lines, b.program, b.codes, b.lines, b.symbols,
+                                                   b.counts, &wb);
+        EXPECT_EQ(a.result, b.result) << script;
+        EXPECT_EQ(a.codes, b.codes) << script;
+        EXPECT_EQ(a.lines, b.lines) << script;
+        EXPECT_EQ(a.counts, b.counts) << script;
+        EXPECT_EQ(a.symbols.rows, b.symbols.rows) << script;
+        ASSERT_EQ(a.program.cells.size(), b.program.cells.size()) << script;
+        EXPECT_TRUE(std::equal(a.program.cells.data(), a.program.cells.data() + a.program.cells.size(),
+                               b.program.cells.data())) << script;
+        ASSERT_EQ(wa.size(), wb.size()) << script;
+        for (size_t i = 0; i < wa.size(); ++i) EXPECT_EQ(wa[i].text, wb[i].text) << script;
+    }
 }
 
 }  // namespace
