@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text_bytes.h"
 #include "host/host.h"
 #include "host_fixture.h"
 #include "include/plexida.h"
@@ -370,6 +371,21 @@ TEST(ScriptText, Utf8IsReadAsTheFontsCodePageAndOtherBytesAsTheyStand) {
         std::vector<int32_t> codes(1), lines(1);
         runScriptFile((dir / "s.plx").string(), codes, lines, console.console, keep);
         EXPECT_EQ(seen, c.seen) << c.file.front();
+    }
+}
+
+TEST(ScriptText, AByteAbove0x7FIsSeenAtEveryPlaceOfEveryLength) {
+    // The test reads words and an overlapping last word: a high byte in any of them, at each
+    // place of lines of each length around the word sizes, is seen.
+    for (size_t n = 0; n <= 40; ++n) {
+        std::string line(n, 'a');
+        EXPECT_TRUE(isAscii(line)) << n;
+        for (size_t i = 0; i < n; ++i) {
+            std::string high = line;
+            high[i] = static_cast<char>(0x80 | i);
+            EXPECT_FALSE(isAscii(high)) << n << " " << i;
+            EXPECT_TRUE(isAscii(std::string_view(high).substr(i + 1))) << n << " " << i;
+        }
     }
 }
 
