@@ -328,8 +328,23 @@ struct Compilation {
 
 // ---- A recognised line ------------------------------------------------------------------------
 
+// A token's text in a recognised line: a view that a new Statement leaves unset (only the
+// tokens before `v` are ever read), so that preparing a line costs no clearing of it.
+struct TokenText {
+    const char* ptr;
+    size_t len;
+    TokenText& operator=(std::string_view t) {
+        ptr = t.data();
+        len = t.size();
+        return *this;
+    }
+    operator std::string_view() const { return {ptr, len}; }
+    const char* data() const { return ptr; }
+    size_t size() const { return len; }
+};
+
 struct Statement {
-    std::array<std::string_view, kTokenSlots> text{};
+    std::array<TokenText, kTokenSlots> text;  // tokens 0 to v - 1
     std::array<int32_t, kTokenSlots> word{};  // 0 beyond the last token
     struct Written {
         const char* data;
