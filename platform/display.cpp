@@ -498,8 +498,9 @@ bool displaySavePng(const std::string& path) {
 bool displayTakeSnapshot() {
     displayPresentIfDirty();
 #ifdef __EMSCRIPTEN__
-    snapshotImage = screen;  // only the web page shows it again; elsewhere a copy costs a
-                             // screenful of fresh memory for nothing
+    // Only the web page shows it again; elsewhere a copy costs a screenful of fresh memory
+    // for nothing.
+    snapshotImage.assign(screen.data(), screen.data() + screen.size());
 #endif
     std::string recordError;
     if (recorder && active && !recorder->end(active->timer(), recordError))
