@@ -72,11 +72,18 @@ inline int32_t keywordCode(std::string_view token) {
     return keywordLookup(token);
 }
 
+// Whether a token opening with this byte may be one of the keywords that open or close a
+// block (see mayOpenOrCloseBlock).
+constexpr bool mayBeginBlockKeyword(char c) {
+    char first = static_cast<char>(c & ~0x20);  // upper-cased, for letters
+    return first == 'E' || first == 'R' || first == 'A' || first == 'I' || first == 'C';
+}
+
 // Whether a token may be one of the keywords that open or close a block (CONSTRUCTION,
 // INTERACTION, ANIMATION, REPEAT, END), told by its length and first letter alone; checked
 // against the keyword table in tokens.cpp.
 constexpr bool mayOpenOrCloseBlock(std::string_view token) {
-    if (token.empty()) return false;
+    if (token.empty() || !mayBeginBlockKeyword(token[0])) return false;
     char first = static_cast<char>(token[0] & ~0x20);  // upper-cased, for letters
     switch (token.size()) {
         case 3: return first == 'E';

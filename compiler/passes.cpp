@@ -30,9 +30,14 @@ static Survey survey(const std::vector<std::string_view>& lines) {
     Survey s;
     int64_t latestHeader = 0;
     for (size_t j = 0; j < lines.size(); ++j) {
+        // Most lines are told by the first byte of their first token, before it is cut.
+        std::string_view text = lines[j];
+        size_t first = 0;
+        while (first < text.size() && kSeparator[static_cast<unsigned char>(text[first])]) ++first;
+        if (first >= text.size() || !mayBeginBlockKeyword(text[first])) continue;
         size_t pos = 0;
         std::string_view token;
-        if (!nextToken(lines[j], pos, token) || !mayOpenOrCloseBlock(token)) continue;
+        if (!nextToken(text, pos, token) || !mayOpenOrCloseBlock(token)) continue;
         int32_t code = keywordCode(token);
         int64_t line = static_cast<int64_t>(j);
         if (code >= kOpConstruction && code <= kOpAnimation) {
