@@ -1020,18 +1020,20 @@ static int32_t analyseStatement(Compilation& c, std::string_view line, Statement
     return 0;
 }
 
-// The second pass's work on a recognised statement in the current slot: checks and the
-// instruction, which goes into the slot.
-static int32_t compileStatement(Compilation& c, Statement& s, const StatementRule& rule) {
+// The second pass's checks of a recognised statement in the current slot, and its instruction
+// in s.out.
+static int32_t buildStatement(Compilation& c, Statement& s, const StatementRule& rule) {
     if (rule.contextFirst && !allowedIn(rule.context, s.kind))
         return makeErrorCode(kErrIllegalInstruction, s.kind);
     if (!acceptsFirstPass(rule, s)) return makeErrorCode(kErrPassMismatch);
     if (!rule.contextFirst && !allowedIn(rule.context, s.kind))
         return makeErrorCode(kErrIllegalInstruction, s.kind);
-    int32_t r = rule.second ? rule.second(c, s) : fillLayout(s, opcodeOf(s.q1));
-    if (r != 0) return r;
+    return rule.second ? rule.second(c, s) : fillLayout(s, opcodeOf(s.q1));
+}
+
+// The instruction of a statement built without error goes into its slot.
+static void placeStatement(Compilation& c, const Statement& s, const StatementRule& rule) {
     if (rule.copies) std::memcpy(&c.program.at(c.block, c.slot, 0), s.out.data(), sizeof(int32_t) * kFields);
-    return 0;
 }
 
 // Whether the second pass's rule of a statement reads no more than the line, the kind of its
@@ -1055,14 +1057,11 @@ static void settle(Compilation& c, Statement& s, const StatementRule& rule) {
     }
     s.q1 = s.q;
     s.kind = c.block == 0 ? kKindMain : c.program.at(c.block, 0, kHeaderKind);
-    int32_t* slot = &c.program.at(c.block, c.slot, 0);
-    std::array<int32_t, kFields> before;
-    std::memcpy(before.data(), slot, sizeof(before));
-    int32_t r = compileStatement(c, s, rule);
+    int32_t r = buildStatement(c, s, rule);
     constexpr int32_t kOpcodeBits = kOpcodeMask | kIFormFlag;
-    if (r == 0 && ((slot[0] ^ s.q1) & kOpcodeBits) != 0) {
-        std::memcpy(slot, before.data(), sizeof(before));  // the second pass decides again
-        return;
+    if (r == 0) {
+        if (((s.out[0] ^ s.q1) & kOpcodeBits) != 0 && rule.copies) return;  // decided again later
+        placeStatement(c, s, rule);
     }
     Compilation::RecognisedLine& kept = c.recognisedLines[c.lineIndex];
     kept.settled = r;
@@ -1088,7 +1087,9 @@ int32_t compileLine(Compilation& c, std::string_view line, int32_t& keyword) {
     const StatementRule* rule = nullptr;
     if (int32_t r = statementOf(c, line, s, kErrInvalidArgument, rule)) return r;
     keyword = s.k;
-    return compileStatement(c, s, *rule);
+    int32_t r = buildStatement(c, s, *rule);
+    if (r == 0) placeStatement(c, s, *rule);
+    return r;
 }
 
 }  // namespace plxc
