@@ -460,6 +460,48 @@ void drawLine(uint8_t* target, double x1, double y1, double x2, double y2, uint3
                  std::max(Y1, Y2) + margin);
 }
 
+namespace {
+
+// A solid segment level with an axis as segment() draws it: along the major axis from the ends'
+// pixels (clipped to the target), at the minor coordinate b (every step has the same, its
+// slope being zero).
+template <typename P>
+void levelRun(const Pixels<P>& px, bool xMajor, double a1, double a2, double b, P value) {
+    const int majorSize = xMajor ? px.width : px.height, minorSize = xMajor ? px.height : px.width;
+    const double m1 = std::floor(a1 + 0.5), m2 = std::floor(a2 + 0.5);
+    const double lo = std::max(std::min(m1, m2), 0.0), hi = std::min(std::max(m1, m2), double(majorSize - 1));
+    if (lo > hi) return;
+    if (!(b + 0.5 >= 0.0 && b + 0.5 < minorSize)) return;
+    const int n = int(b + 0.5), first = int(lo), count = int(hi) - first + 1;
+    uint8_t* at = xMajor ? px.at(first, n) : px.at(n, first);
+    const size_t stride = (xMajor ? 1 : size_t(px.width)) * sizeof(P);
+    for (int k = 0; k < count; ++k, at += stride) std::memcpy(at, &value, sizeof(P));
+}
+
+}  // namespace
+
+void drawPlus(uint8_t* target, double x, double y, double h, uint32_t colour) {
+    const double left = x - h, right = x + h, top = y - h, bottom = y + h;
+    if (target == nullptr || !usable(left) || !usable(right) || !usable(top) || !usable(bottom) ||
+        !usable(x) || !usable(y)) {
+        // The screen (whose changed parts drawLine marks) and absurd coordinates the long way.
+        drawLine(target, left, y, right, y, colour);
+        drawLine(target, x, top, x, bottom, colour);
+        return;
+    }
+    Surface s = openSurface(target);
+    if (!s.image) return;
+    withPixelType(s, [&]<typename P>() {
+        Pixels<P> px(s);
+        P value = P(pixelValue(colour, s.bytesPerPixel));
+        // Across: |dx| >= |dy| = 0, along x. Down: along y unless it is a point (h = 0), when
+        // segment() takes x as the major axis too.
+        levelRun(px, true, left, right, y, value);
+        const bool point = std::fabs(x - x) >= std::fabs(bottom - top);
+        levelRun(px, point, point ? x : top, point ? x : bottom, point ? top : x, value);
+    });
+}
+
 // ==[SECTION] Circles, arcs and discs ===========================================================
 //
 // The circle is walked row by row over the rows of the target only. Row j covers the band of y

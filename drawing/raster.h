@@ -100,6 +100,10 @@ enum class LineKind {
 void drawLine(uint8_t* target, double x1, double y1, double x2, double y2, uint32_t colour,
               LineKind kind = LineKind::Segment, uint16_t style = 0xFFFF);
 
+// A plus sign: the solid segments (x - h, y) to (x + h, y) and (x, y - h) to (x, y + h), the
+// same pixels as drawLine draws for them, with the set-up done once.
+void drawPlus(uint8_t* target, double x, double y, double h, uint32_t colour);
+
 constexpr double kFullTurn = 6.283185307179586;
 
 // A one-pixel circle, or the arc from startAngle to endAngle (counter-clockwise on screen,

@@ -258,10 +258,7 @@ int32_t drawPointMark(uint8_t* target, const Point& p) {
     const double x = p.x, y = p.y, s = p.width, h = s / 2.0;
     const uint32_t c = p.colour;
     switch (p.shape) {
-    case 0:  // plus sign
-        drawLine(target, x - h, y, x + h, y, c);
-        drawLine(target, x, y - h, x, y + h, c);
-        break;
+    case 0: drawPlus(target, x, y, h, c); break;  // plus sign
     case 2: drawCircle(target, x, y, h, c, 0, kFullTurn, true); break;
     case 3: drawCircle(target, x, y, h, c); break;
     case 4: drawLine(target, x - h, y - h, x + h, y + h, c, LineKind::FilledBox); break;

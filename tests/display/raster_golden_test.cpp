@@ -386,6 +386,26 @@ TEST(SegmentGolden, SolidSegmentsMatchTheStepRuleEverywhere) {
     }
 }
 
+TEST(SegmentGolden, PlusSignsAreTheirTwoSegments) {
+    // Inside, across every edge, wholly outside; sizes negative, zero and tiny; at every depth.
+    std::mt19937 rng{5};
+    std::uniform_real_distribution<double> at(-12, 74), size(-9, 9);
+    const double sizes[] = {0, 1e-12, -0.5, 0.5, 1, 2.5};
+    for (int b : {1, 2, 4}) {
+        TestImage base(61, 37, b);
+        for (int k = 0; k < 2000; ++k) {
+            double x = at(rng), y = at(rng), h = k % 4 ? size(rng) : sizes[k / 4 % std::size(sizes)];
+            if (k % 5 == 1) x = std::round(x) + 0.5, y = std::round(y) - 0.5;  // on pixel edges
+            if (k % 5 == 2) x = std::round(x), y = std::round(y), h = std::round(h) / 2;
+            Twin got(base), want(base);
+            drawPlus(got, x, y, h, kGoldenInk);
+            referenceSegment(want, x - h, y, x + h, y, kGoldenInk);
+            referenceSegment(want, x, y - h, x, y + h, kGoldenInk);
+            ASSERT_EQ(firstDifference(got, want), "") << b << " bytes: " << x << ", " << y << " size " << h;
+        }
+    }
+}
+
 TEST(CircleGolden, OutlinesMatchTheRowRuleEverywhere) {
     // Centres on and between pixels, inside and beyond every edge; radii from a fraction of a
     // pixel to far larger than the image.
