@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-#if defined(__x86_64__) && defined(__GLIBC__) && __has_include(<sys/platform/x86.h>)
+// (The C library's header uses C's _Bool, which clang does not take in C++.)
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__) && __has_include(<sys/platform/x86.h>)
 #include <sys/platform/x86.h>
 // Whether AVX2 instructions can be used (the processor has them and the system saves their
 // registers).
