@@ -238,11 +238,24 @@ private:
         } else {
             table_[slot] = key << 12 | uint32_t(nextCode_);
             usedSlots_[size_t(usedCount_++)] = uint16_t(slot);
-            // current_ is b repeated runLength_ times, the longest such code: this one is one longer.
-            if (runLength_ > 0 && runIndex_ == b) {
-                if (runs_[b].size() == 1) grownRuns_[size_t(grownCount_++)] = b;
-                runs_[b].push_back(uint16_t(nextCode_));
-            }
+            ++nextCode_;
+        }
+        current_ = b;
+        runIndex_ = b;
+        runLength_ = 1;
+    }
+
+    // The string read is b repeated, the longest such code, and the next pixel is b: its code
+    // goes out and the next code is b repeated once more. That string goes into runs_ only, not
+    // into the table: a string of b repeated is only ever extended by b here, in run().
+    void extendRun(uint8_t b) {
+        output(current_);
+        if (nextCode_ >= kCodes - 1) {
+            output(kClear);
+            restart();
+        } else {
+            if (runs_[b].size() == 1) grownRuns_[size_t(grownCount_++)] = b;
+            runs_[b].push_back(uint16_t(nextCode_));
             ++nextCode_;
         }
         current_ = b;
@@ -311,10 +324,7 @@ private:
                 count -= longest - size_t(runLength_) + 1;
                 runLength_ = int(longest);
                 current_ = codes[longest - 1];
-                uint32_t key = uint32_t(current_) << 8 | b;
-                uint32_t slot = slotOf(key);
-                while (table_[slot] != 0) slot = (slot + 1) & (kTableSize - 1);
-                miss(key, slot, b);
+                extendRun(b);
                 continue;
             }
             step(b);
@@ -329,8 +339,9 @@ private:
 
     std::vector<uint8_t>* out_ = nullptr;
     // The strings in the table: (code << 8 | index) << 12 | the code of the string extended by
-    // the index; 0 free. Open addressing, at most 3838 entries in 8192 (small enough to stay in
-    // the processor's fastest cache).
+    // the index; 0 free (runs of one index extended by it are in runs_ instead). Open
+    // addressing, at most 3838 entries in 8192 (small enough to stay in the processor's fastest
+    // cache).
     static constexpr int kTableBits = 13, kTableSize = 1 << kTableBits;
     std::array<uint32_t, kTableSize> table_{};
     std::array<uint16_t, kCodes> usedSlots_{};  // the entries set since the restart
