@@ -729,7 +729,7 @@ void circleRowsOf(const Pixels<P>& px, double cx, double cy, double r, P value, 
     // Every run lies within the columns of the radius, floor(cx - r) .. ceil(cx + r) (a column
     // more either way for the roundings of a tiny radius): a whole circle with a column to spare
     // inside the target's needs no clipping (the rows are clipped already).
-    auto plain = [&](int x0, int x1, int y) {
+    auto plain = [&](int x0, int x1, int y) __attribute__((always_inline)) {
         uint8_t* at = px.at(x0, y);
         for (int x = x0; x <= x1; ++x, at += sizeof(P)) std::memcpy(at, &value, sizeof(P));
     };
