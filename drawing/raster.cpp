@@ -79,6 +79,10 @@ void fillPixels(uint8_t* p, size_t n, uint32_t value, int bytesPerPixel) {
 }
 
 uint8_t* createImage(int width, int height, int bytesPerPixel) {
+    return createFilledImage(width, height, bytesPerPixel, kMaskColour * (bytesPerPixel > 1));
+}
+
+uint8_t* createFilledImage(int width, int height, int bytesPerPixel, uint32_t colour) {
     size_t bytes = imageByteSize(width, height, bytesPerPixel);
     if (bytes == 0) return nullptr;
     // A screenful shares the screen's huge page where there is room (base/pages.h).
@@ -89,8 +93,8 @@ uint8_t* createImage(int width, int height, int bytesPerPixel) {
         populatePages(image, bytes);  // filled whole below
     }
     writeImageHeader(image, width, height, bytesPerPixel);
-    fillPixels(image + kImageHeaderBytes, size_t(width) * size_t(height),
-               pixelValue(kMaskColour * (bytesPerPixel > 1), bytesPerPixel), bytesPerPixel);
+    fillPixels(image + kImageHeaderBytes, size_t(width) * size_t(height), pixelValue(colour, bytesPerPixel),
+               bytesPerPixel);
     return image;
 }
 

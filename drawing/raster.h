@@ -59,6 +59,8 @@ void fillPixels(uint8_t* p, size_t n, uint32_t value, int bytesPerPixel);
 // A new image filled with the mask colour of its format; nullptr when the size is refused or
 // memory runs out. Without bytesPerPixel it takes the screen's format (2 bytes per pixel).
 uint8_t* createImage(int width, int height, int bytesPerPixel = 2);
+// The same filled with a colour of the caller's instead.
+uint8_t* createFilledImage(int width, int height, int bytesPerPixel, uint32_t colour);
 // Frees an image made by createImage or copyRegion and sets the pointer to nullptr.
 void destroyImage(uint8_t*& image);
 

@@ -79,11 +79,7 @@ bool openScreen(Page& page, int width, int height, uint32_t paper) {
     int viewW = w - settings.viewX();
     int viewH = h - settings.viewY() - kBarHeight;
     settings.setViewSize(viewW, viewH);
-    uint8_t* image = createImage(viewW, viewH, 2);
-    if (image != nullptr) {
-        drawLine(image, 0, 0, viewW - 1, viewH - 1, paper, LineKind::FilledBox);
-    }
-    page.replace(image);
+    page.replace(createFilledImage(viewW, viewH, 2, paper));
     figureStart(page.image, paper);
     return true;
 }

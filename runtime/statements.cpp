@@ -68,10 +68,10 @@ Flow windowStatement(Run& run, Frame& frame, const int32_t* f) {
     screenSize(sw, sh);
     w = std::min(w, sw - settings.viewX());
     h = std::min(h, sh - settings.viewY() - kBarHeight);
-    uint8_t* image = w >= 1 && h >= 1 ? createImage(w, h, 2) : nullptr;
+    // Paper throughout: a page larger than the old one shows paper beyond it.
+    uint8_t* image = w >= 1 && h >= 1 ? createFilledImage(w, h, 2, settings.paperColour) : nullptr;
     if (image == nullptr) return Flow::next();
     settings.setViewSize(w, h);
-    Canvas{image}.paper(settings.paperColour);  // a page larger than the old one shows paper beyond it
     if (!opened) frame.snapshot.restore(image);  // the old picture, where it fits
     run.page.replace(image);
     figureStart(image, settings.paperColour);
