@@ -287,14 +287,14 @@ private:
         miss(key, slot, b);
     }
 
-    // One pixel of index b, the string read so far not empty.
+    // One pixel of index b, the string read so far not empty and not b repeated.
     inline __attribute__((always_inline)) void step(uint8_t b) {
         uint32_t key = uint32_t(current_) << 8 | b;
         uint32_t slot = slotOf(key);
         for (uint32_t entry; (entry = table_[slot]) != 0; slot = (slot + 1) & (kTableSize - 1)) {
             if (entry >> 12 != key) continue;
             current_ = int(entry & 4095);
-            runLength_ = runLength_ > 0 && runIndex_ == b ? runLength_ + 1 : 0;
+            runLength_ = 0;  // not one index repeated: those are not in the table
             return;
         }
         miss(key, slot, b);
