@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
@@ -149,3 +150,15 @@ void* takePooledBuffer(size_t, bool*) { return nullptr; }
 bool givePooledBuffer(void*) { return false; }
 
 #endif
+
+void* takeBigBuffer(size_t bytes, bool* zeroed) {
+    if (void* pooled = takePooledBuffer(bytes, zeroed)) return pooled;
+    if (zeroed != nullptr) *zeroed = false;
+    void* p = std::malloc(bytes);
+    if (p != nullptr) populatePages(p, bytes);
+    return p;
+}
+
+void giveBigBuffer(void* p) {
+    if (!givePooledBuffer(p)) std::free(p);
+}

@@ -38,3 +38,10 @@ constexpr size_t kPoolBytes = size_t{2} << 20;
 void* takePooledBuffer(size_t bytes, bool* zeroed = nullptr);
 // Gives back a buffer takePooledBuffer gave; false (and nothing done) for any other pointer.
 bool givePooledBuffer(void* p);
+
+// A big buffer about to be written whole: from the region where it can serve the request,
+// else from malloc with its pages asked for in one call; nullptr when memory runs out.
+// `zeroed` (when given) tells whether every byte is still 0 (never for malloc's).
+void* takeBigBuffer(size_t bytes, bool* zeroed = nullptr);
+// Gives back a buffer takeBigBuffer gave; nullptr is ignored.
+void giveBigBuffer(void* p);

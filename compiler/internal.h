@@ -83,7 +83,7 @@ constexpr bool mayBeginBlockKeyword(char c) {
 // INTERACTION, ANIMATION, REPEAT, END), told by its length and first letter alone; checked
 // against the keyword table in tokens.cpp.
 constexpr bool mayOpenOrCloseBlock(std::string_view token) {
-    if (token.empty() || !mayBeginBlockKeyword(token[0])) return false;
+    if (token.empty()) return false;
     char first = static_cast<char>(token[0] & ~0x20);  // upper-cased, for letters
     switch (token.size()) {
         case 3: return first == 'E';

@@ -12,24 +12,11 @@ static_assert(kImageHeaderBytes == 4, "a plain copy keeps the header in 4 bytes"
 
 namespace {
 
-// A buffer from the region of screenfuls where there is room (its pages are there already),
-// else from malloc with its pages asked for at once.
-uint8_t* newBuffer(size_t bytes) {
-    if (void* pooled = takePooledBuffer(bytes)) return static_cast<uint8_t*>(pooled);
-    auto* data = static_cast<uint8_t*>(std::malloc(bytes));
-    populatePages(data, bytes);  // about to be written whole
-    return data;
-}
-
-void freeBuffer(uint8_t* data) {
-    if (!givePooledBuffer(data)) std::free(data);
-}
-
 // One buffer given back, kept for the next copy of the same size (its pages stay present).
 struct SpareBuffer {
     uint8_t* data = nullptr;
     size_t bytes = 0;
-    ~SpareBuffer() { freeBuffer(data); }
+    ~SpareBuffer() { giveBigBuffer(data); }
 };
 SpareBuffer spare;
 
@@ -40,12 +27,12 @@ uint8_t* obtainBuffer(size_t bytes) {
         spare.bytes = 0;
         return data;
     }
-    return newBuffer(bytes);
+    return static_cast<uint8_t*>(takeBigBuffer(bytes));
 }
 
 void giveBackBuffer(uint8_t* data, size_t bytes) {
     if (data == nullptr) return;
-    freeBuffer(spare.data);  // the newer buffer is the likelier size of the next copy
+    giveBigBuffer(spare.data);  // the newer buffer is the likelier size of the next copy
     spare.data = data;
     spare.bytes = bytes;
 }

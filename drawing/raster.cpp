@@ -86,12 +86,8 @@ uint8_t* createFilledImage(int width, int height, int bytesPerPixel, uint32_t co
     size_t bytes = imageByteSize(width, height, bytesPerPixel);
     if (bytes == 0) return nullptr;
     // A screenful shares the screen's huge page where there is room (base/pages.h).
-    auto* image = static_cast<uint8_t*>(takePooledBuffer(bytes));
-    if (!image) {
-        image = static_cast<uint8_t*>(std::malloc(bytes));
-        if (!image) return nullptr;
-        populatePages(image, bytes);  // filled whole below
-    }
+    auto* image = static_cast<uint8_t*>(takeBigBuffer(bytes));
+    if (!image) return nullptr;
     writeImageHeader(image, width, height, bytesPerPixel);
     fillPixels(image + kImageHeaderBytes, size_t(width) * size_t(height), pixelValue(colour, bytesPerPixel),
                bytesPerPixel);
@@ -99,7 +95,7 @@ uint8_t* createFilledImage(int width, int height, int bytesPerPixel, uint32_t co
 }
 
 void destroyImage(uint8_t*& image) {
-    if (!givePooledBuffer(image)) std::free(image);
+    giveBigBuffer(image);
     image = nullptr;
 }
 
@@ -501,7 +497,7 @@ void drawPlus(uint8_t* target, double x, double y, double h, uint32_t colour) {
         // Across: |dx| >= |dy| = 0, along x. Down: along y unless it is a point (h = 0), when
         // segment() takes x as the major axis too.
         levelRun(px, true, left, right, y, value);
-        const bool point = std::fabs(x - x) >= std::fabs(bottom - top);
+        const bool point = top == bottom;
         levelRun(px, point, point ? x : top, point ? x : bottom, point ? top : x, value);
     });
 }
@@ -594,19 +590,23 @@ struct RowBlock {
     int rightMiddle[kRowBlock], leftMiddle[kRowBlock];
 };
 
-// Edges from `edge` and rows from `row` on (to n + 1 and n) one at a time, as halfWidth,
-// floorSmall and ceilSmall compute them.
-void smallBlockFrom(double cx, double cy, double r, int first, int n, RowBlock& b, int edge, int row) {
+// Edges from `edge` and rows from `row` on (to n + 1 and n) one at a time, as halfWidth
+// computes them; the columns by floorSmall and ceilSmall for a circle far from the limits
+// (kSmall), else saturating.
+template <bool kSmall>
+void blockFrom(double cx, double cy, double r, int first, int n, RowBlock& b, int edge, int row) {
+    auto floorP = [](double x) { return kSmall ? floorSmall(x) : floorPixel(x); };
+    auto ceilP = [](double x) { return kSmall ? ceilSmall(x) : ceilPixel(x); };
     for (int e = edge; e <= n; ++e) {
         b.t[e] = (double(first + e) - 0.5) - cy;
         b.h[e] = halfWidth(r, b.t[e]);
-        b.right[e] = ceilSmall(cx + b.h[e]);
-        b.left[e] = floorSmall(cx - b.h[e]);
+        b.right[e] = ceilP(cx + b.h[e]);
+        b.left[e] = floorP(cx - b.h[e]);
     }
     for (int k = row; k < n; ++k) {
         double h = halfWidth(r, double(first + k) - cy);
-        b.rightMiddle[k] = ceilSmall(cx + h - 0.5);
-        b.leftMiddle[k] = floorSmall(cx - h + 0.5);
+        b.rightMiddle[k] = ceilP(cx + h - 0.5);
+        b.leftMiddle[k] = floorP(cx - h + 0.5);
     }
 }
 
@@ -643,7 +643,7 @@ void smallBlockFrom(double cx, double cy, double r, int first, int n, RowBlock& 
         storeWholeAvx2(b.rightMiddle + k, _mm256_ceil_pd(_mm256_sub_pd(_mm256_add_pd(vcx, h), half)));
         storeWholeAvx2(b.leftMiddle + k, _mm256_floor_pd(_mm256_add_pd(_mm256_sub_pd(vcx, h), half)));
     }
-    smallBlockFrom(cx, cy, r, first, n, b, e, k);
+    blockFrom<true>(cx, cy, r, first, n, b, e, k);
 }
 #endif
 
@@ -654,22 +654,7 @@ void smallBlock(double cx, double cy, double r, int first, int n, RowBlock& b) {
     static const bool avx2 = processorHasAvx2();
     if (avx2) return smallBlockAvx2(cx, cy, r, first, n, b);
 #endif
-    smallBlockFrom(cx, cy, r, first, n, b, 0, 0);
-}
-
-// The same for any circle, one value at a time, saturating.
-void anyBlock(double cx, double cy, double r, int first, int n, RowBlock& b) {
-    for (int k = 0; k <= n; ++k) {
-        b.t[k] = (double(first + k) - 0.5) - cy;
-        b.h[k] = halfWidth(r, b.t[k]);
-        b.right[k] = ceilPixel(cx + b.h[k]);
-        b.left[k] = floorPixel(cx - b.h[k]);
-    }
-    for (int k = 0; k < n; ++k) {
-        double h = halfWidth(r, double(first + k) - cy);
-        b.rightMiddle[k] = ceilPixel(cx + h - 0.5);
-        b.leftMiddle[k] = floorPixel(cx - h + 0.5);
-    }
+    blockFrom<true>(cx, cy, r, first, n, b, 0, 0);
 }
 
 // The runs of rows top .. bottom, each given to span(x0, x1, row).
@@ -682,7 +667,7 @@ template <bool kSmall, typename Span>
         if (kSmall)
             smallBlock(cx, cy, r, first, n, b);
         else
-            anyBlock(cx, cy, r, first, n, b);
+            blockFrom<false>(cx, cy, r, first, n, b, 0, 0);
         // Row k with the columns of its nearer edge (to the centre's row).
         auto row = [&](int k, int nearRight, int nearLeft) __attribute__((always_inline)) {
             const int j = first + k;

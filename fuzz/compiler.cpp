@@ -31,6 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<ScriptWarning> warnings = scriptWarnings(lines);
     for (const ScriptWarning& w : warnings)
         check(w.line >= 1 && static_cast<size_t>(w.line) <= lines.size() && !w.text.empty());
+    auto checkSameWarnings = [&warnings](const std::vector<ScriptWarning>& other) {
+        check(other.size() == warnings.size());
+        for (size_t i = 0; i < warnings.size(); ++i)
+            check(other[i].line == warnings[i].line && other[i].text == warnings[i].text);
+    };
     int32_t result = parseScript(lines, program, codes, errorLines, symbols, counts);
     check(result == 0 || result == -1 || result == -2);
     // Found alongside a compilation, the warnings are the same, and so is the compilation.
@@ -42,9 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::vector<ScriptWarning> alongside;
         check(parseScriptLines(views, program2, codes2, errorLines2, symbols2, counts2, &alongside) == result);
         check(codes2 == codes && errorLines2 == errorLines);
-        check(alongside.size() == warnings.size());
-        for (size_t i = 0; i < warnings.size(); ++i)
-            check(alongside[i].line == warnings[i].line && alongside[i].text == warnings[i].text);
+        checkSameWarnings(alongside);
         if (result == 0) check(dumpProgram(program2, symbols2, counts2) == dumpProgram(program, symbols, counts));
     }
     // Statements the first pass settles change nothing, not even the store of a failure.
@@ -61,9 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(program3.blocks == program.blocks && program3.slots == program.slots);
         check(program3.cells.size() == program.cells.size());
         for (size_t i = 0; i < program.cells.size(); ++i) check(program3.cells[i] == program.cells[i]);
-        check(unsettled.size() == warnings.size());
-        for (size_t i = 0; i < warnings.size(); ++i)
-            check(unsettled[i].line == warnings[i].line && unsettled[i].text == warnings[i].text);
+        checkSameWarnings(unsettled);
     }
     if (result != 0) {
         check(!codes.empty() && codes.size() == errorLines.size());

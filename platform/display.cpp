@@ -45,18 +45,14 @@ public:
     void allocateZeroed(size_t bytes) {
         clear();
         bool zeroed = false;
-        auto* p = static_cast<uint8_t*>(takePooledBuffer(bytes, &zeroed));
-        if (p == nullptr) {
-            p = static_cast<uint8_t*>(std::malloc(bytes));
-            if (p == nullptr) throw std::bad_alloc();
-            populatePages(p, bytes);  // cleared whole next
-        }
+        auto* p = static_cast<uint8_t*>(takeBigBuffer(bytes, &zeroed));
+        if (p == nullptr) throw std::bad_alloc();
         if (!zeroed) std::memset(p, 0, bytes);
         data_ = p;
         bytes_ = bytes;
     }
     void clear() {
-        if (data_ != nullptr && !givePooledBuffer(data_)) std::free(data_);
+        giveBigBuffer(data_);
         data_ = nullptr;
         bytes_ = 0;
     }
