@@ -38,10 +38,11 @@ int checkScriptFile(const HostOptions& options, const std::string& path, Console
 // --dump: compile and print the compiled program; on errors report them as usual.
 int dumpScriptFile(const std::string& path, Console& console) {
     RunContext context;
-    ScriptRunner compileOnly = [&context](const std::vector<std::string>& lines,
-                                          std::vector<int32_t>& codes,
-                                          std::vector<int32_t>& errorLines) {
-        return compileScript(lines, context, codes, errorLines);
+    ScriptLinesRunner compileOnly = [&context](const std::vector<std::string_view>& lines,
+                                               std::vector<int32_t>& codes,
+                                               std::vector<int32_t>& errorLines,
+                                               std::vector<ScriptWarning>* warnings) {
+        return compileScriptLines(lines, context, codes, errorLines, warnings);
     };
     std::vector<int32_t> codes(1), lines(1);
     int32_t result = runScriptFile(path, codes, lines, console, compileOnly, false);
@@ -102,7 +103,7 @@ int runModes(const HostOptions& options, const std::string& path, Console& conso
                               std::string(displayBackendName()) == "sdl";
     std::vector<int32_t> codes(1), lines(1);
     WarningReport warnings{true};
-    int32_t result = runScriptFile(path, codes, lines, reporting, runScript, true,
+    int32_t result = runScriptFile(path, codes, lines, reporting, runScriptLines, true,
                                    options.warnings || options.werror ? &warnings : nullptr);
     recordCancel();  // a run that never left the screen (compilation errors) records nothing
     if (result == kNotAScript) {

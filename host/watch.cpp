@@ -144,7 +144,7 @@ int watchScriptFile(const HostOptions& options, const std::string& path, Console
         displayClearInterrupt();
         std::vector<int32_t> codes(1), lines(1);
         WarningReport warnings{true};
-        int32_t result = runScriptFile(path, codes, lines, console, runScriptKeepingPicture, false,
+        int32_t result = runScriptFile(path, codes, lines, console, runScriptLinesKeepingPicture, false,
                                        options.warnings || options.werror ? &warnings : nullptr);
         if (result == -1 || result == -2) {
             showReport(compileReportLines(result, codes, lines));

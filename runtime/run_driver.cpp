@@ -72,15 +72,16 @@ int32_t checkScriptLines(const std::vector<std::string_view>& lines, std::vector
     return compileScriptLines(lines, context, errorCodes, errorLines, warnings);
 }
 
-static int32_t runCompiled(const std::vector<std::string>& lines, std::vector<int32_t>& errorCodes,
-                           std::vector<int32_t>& errorLines, bool closingLogo) {
+static int32_t runCompiled(const std::vector<std::string_view>& lines, std::vector<int32_t>& errorCodes,
+                           std::vector<int32_t>& errorLines, std::vector<ScriptWarning>* warnings,
+                           bool closingLogo) {
     // Memory that runs out anywhere (the interpreter reports it for the procedure it was in)
     // ends the run with a run-time error, never with an exception.
     int32_t result = 0;
     displayStartRun();
     try {
         RunContext context;
-        result = compileScript(lines, context, errorCodes, errorLines);
+        result = compileScriptLines(lines, context, errorCodes, errorLines, warnings);
         if (result != 0) return result;
         createObjectStores(context);
         // The main program at pace 0 with no page yet; the window opens at its first drawing.
@@ -99,12 +100,25 @@ static int32_t runCompiled(const std::vector<std::string>& lines, std::vector<in
 
 int32_t runScript(const std::vector<std::string>& lines, std::vector<int32_t>& errorCodes,
                   std::vector<int32_t>& errorLines) {
-    return runCompiled(lines, errorCodes, errorLines, true);
+    return runCompiled(std::vector<std::string_view>(lines.begin(), lines.end()), errorCodes,
+                       errorLines, nullptr, true);
 }
 
 int32_t runScriptKeepingPicture(const std::vector<std::string>& lines,
                                 std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines) {
-    return runCompiled(lines, errorCodes, errorLines, false);
+    return runCompiled(std::vector<std::string_view>(lines.begin(), lines.end()), errorCodes,
+                       errorLines, nullptr, false);
+}
+
+int32_t runScriptLines(const std::vector<std::string_view>& lines, std::vector<int32_t>& errorCodes,
+                       std::vector<int32_t>& errorLines, std::vector<ScriptWarning>* warnings) {
+    return runCompiled(lines, errorCodes, errorLines, warnings, true);
+}
+
+int32_t runScriptLinesKeepingPicture(const std::vector<std::string_view>& lines,
+                                     std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines,
+                                     std::vector<ScriptWarning>* warnings) {
+    return runCompiled(lines, errorCodes, errorLines, warnings, false);
 }
 
 // ---- The exported routine --------------------------------------------------------------------

@@ -56,10 +56,17 @@ int32_t checkScriptLines(const std::vector<std::string_view>& lines, std::vector
 // 0 (ended or Exit), 255 (END) or a run-time error (code in bits 0-15, procedure in 16-31).
 int32_t runScript(const std::vector<std::string>& lines, std::vector<int32_t>& errorCodes,
                   std::vector<int32_t>& errorLines);
+// The same over views of the lines (a script read as one buffer needs no copy of each line);
+// with `warnings` (may be nullptr) also the lines' warnings, found while compiling.
+int32_t runScriptLines(const std::vector<std::string_view>& lines, std::vector<int32_t>& errorCodes,
+                       std::vector<int32_t>& errorLines, std::vector<ScriptWarning>* warnings);
 
 // runScript without the closing logo: the window keeps the lesson's last picture (--watch).
 int32_t runScriptKeepingPicture(const std::vector<std::string>& lines,
                                 std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines);
+int32_t runScriptLinesKeepingPicture(const std::vector<std::string_view>& lines,
+                                     std::vector<int32_t>& errorCodes, std::vector<int32_t>& errorLines,
+                                     std::vector<ScriptWarning>* warnings);
 
 // Copies between a C caller's error list and a vector. vectorToList keeps the old list when
 // the memory for the new one cannot be had.
