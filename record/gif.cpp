@@ -307,28 +307,32 @@ private:
             current_ = b;
             runIndex_ = b;
             runLength_ = 1;
-            --count;
-        } else if (count >= kCutRun && !(runLength_ > 0 && runIndex_ == b)) {
-            cut(b);
-            --count;
-        }
-        while (count > 0) {
-            if (runLength_ > 0 && runIndex_ == b) {
-                const std::vector<uint16_t>& codes = runs_[b];
-                size_t longest = codes.size();
-                if (size_t(runLength_) + count <= longest) {
-                    runLength_ += int(count);
-                    current_ = codes[size_t(runLength_) - 1];
-                    return;
-                }
-                count -= longest - size_t(runLength_) + 1;
-                runLength_ = int(longest);
-                current_ = codes[longest - 1];
-                extendRun(b);
-                continue;
+            if (--count == 0) return;
+        } else if (runLength_ == 0 || runIndex_ != b) {
+            if (count >= kCutRun) {
+                cut(b);
+                if (--count == 0) return;
+            } else {
+                // Pixel by pixel until the string read becomes b repeated (at a miss).
+                do {
+                    step(b);
+                    if (--count == 0) return;
+                } while (runLength_ == 0);
             }
-            step(b);
-            --count;
+        }
+        // The string read is b repeated runLength_ times.
+        for (;;) {
+            const std::vector<uint16_t>& codes = runs_[b];
+            const size_t longest = codes.size();
+            if (size_t(runLength_) + count <= longest) {
+                runLength_ += int(count);
+                current_ = codes[size_t(runLength_) - 1];
+                return;
+            }
+            count -= longest - size_t(runLength_) + 1;
+            current_ = codes[longest - 1];
+            extendRun(b);
+            if (count == 0) return;
         }
     }
 
@@ -539,6 +543,13 @@ void putFrameHead(GifWriter* w, const Rect& r, int seeThrough) {
 int sameUntil(const uint16_t* picture, uint16_t p, int x, int end) {
 #if defined(__SSE2__)
     const __m128i colour = _mm_set1_epi16(short(p));
+    while (x + 16 <= end) {
+        __m128i same0 = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + x)), colour);
+        __m128i same1 = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + x + 8)), colour);
+        uint32_t mask = uint32_t(_mm_movemask_epi8(same0)) | uint32_t(_mm_movemask_epi8(same1)) << 16;
+        if (mask != 0xFFFFFFFFu) return x + __builtin_ctz(~mask) / 2;
+        x += 16;
+    }
     while (x + 8 <= end) {
         __m128i same = _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + x)), colour);
         uint32_t mask = uint32_t(_mm_movemask_epi8(same));
@@ -555,6 +566,18 @@ constexpr int kPixelsPerLine = 32;  // 5-6-5 pixels in a 64-byte cache line
 constexpr int kLinesAhead = 4;
 
 enum class Coded { Done, NeedsIndex255, TooManyColours };
+
+// The global index of a colour, given the next one when it has none yet; -1 when all 256 are
+// taken. Two 5-6-5 values never widen to the same colour: each gets its own entry.
+inline int indexFor(GifWriter* w, uint16_t p) {
+    int index = w->indexOf565.find(p);
+    if (index >= 0) return index;
+    if (w->colourCount == 256) return -1;
+    index = w->colourCount++;
+    w->colours[size_t(index)] = expand565(p);
+    w->indexOf565.add(p, index);
+    return index;
+}
 
 // Codes the rectangle with exact colours: see-through (when `seeThrough`) where the picture
 // already shows, the colour's global index elsewhere (new colours get the next indices). A
@@ -597,6 +620,34 @@ Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r
             int at = equalUntil(source, shown, from, end);
             return at == end ? limit : at;
         };
+        if (seeThrough && !opaqueRow) {
+            // The usual row, nothing in it forced opaque: see-through up to each changed pixel,
+            // then that pixel's colour as far as the picture keeps it.
+            const int end = r.right + 1;
+            for (size_t copy = 0; copy < scale; ++copy) {
+                for (int x = r.left; x < end;) {
+                    int changedAt = end;
+                    if (x < spanRight) {
+                        changedAt = equalUntil(source, shown, std::max(x, spanLeft), spanRight);
+                        if (changedAt == spanRight) changedAt = end;
+                    }
+                    if (changedAt > x) {
+                        lzw.add(kSeeThrough, size_t(changedAt - x) * scale);
+                        x = changedAt;
+                        if (x == end) break;
+                    }
+                    uint16_t p = source[x];
+                    int index = indexFor(w, p);
+                    if (index < 0) return Coded::TooManyColours;
+                    if (index == kSeeThrough) return Coded::NeedsIndex255;
+                    // Most stretches of a colour are a pixel or two long: no search for those.
+                    int stop = x + 1 < end && source[x + 1] != p ? x + 1 : sameUntil(source, p, x + 1, end);
+                    lzw.add(uint8_t(index), size_t(stop - x) * scale);
+                    x = stop;
+                }
+            }
+            continue;
+        }
         for (size_t copy = 0; copy < scale; ++copy) {
             for (int x = r.left; x <= r.right;) {
                 // The stretch up to `limit` lies wholly inside or wholly outside `opaque`.
@@ -611,14 +662,8 @@ Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r
                     continue;
                 }
                 uint16_t p = source[x];
-                int index = w->indexOf565.find(p);
-                if (index < 0) {
-                    // Two 5-6-5 values never widen to the same colour: each gets its own entry.
-                    if (w->colourCount == 256) return Coded::TooManyColours;
-                    index = w->colourCount++;
-                    w->colours[size_t(index)] = expand565(p);
-                    w->indexOf565.add(p, index);
-                }
+                int index = indexFor(w, p);
+                if (index < 0) return Coded::TooManyColours;
                 if (seeThrough && index == kSeeThrough) return Coded::NeedsIndex255;
                 // A stretch of one colour goes to the coder at once.
                 int end = sameUntil(source, p, x + 1, limit);
