@@ -314,7 +314,8 @@ struct Compilation {
     struct RecognisedLine {
         uint32_t first = 0;          // its first entry in recognisedTokens
         uint8_t count = kUnknown;    // tokens before any comment, or kUnknown
-        uint8_t m = 0;
+        uint8_t m : 2 = 0;           // position of the statement keyword
+        uint8_t facts : 2 = 0;       // kLineAscii, kLineNoEmptyField, where known
         int16_t keyword = 0;         // statement keyword code with the I-form bit
         int32_t settled = kNotSettled;  // compiled completely by the first pass (see settle):
                                         // the second pass's result for it, 0 or an error code
@@ -350,6 +351,10 @@ struct TokenText {
     size_t size() const { return len; }
 };
 
+// What the cutting of a line tells the warnings about it, where it knows (LineFacts bits).
+constexpr uint8_t kLineAscii = 1;         // no byte above 0x7F
+constexpr uint8_t kLineNoEmptyField = 2;  // no two commas with only blanks and "=" between
+
 struct Statement {
     std::array<TokenText, kTokenSlots> text;  // tokens 0 to v - 1
     std::array<int32_t, kTokenSlots> word{};  // 0 beyond the last token
@@ -360,6 +365,7 @@ struct Statement {
     std::array<Written, kTokenSlots> written;  // as written, where `text` differs (not cleared)
     uint32_t rewritten = 0;  // bit n: token n is DEFAULT or a literal string, written[n] set
     int v = 0;           // tokens before any comment
+    uint8_t lineFacts = 0;  // kLineAscii, kLineNoEmptyField where recognise found them
     int m = 0;           // position of the statement keyword
     int32_t k = 0;       // statement keyword code, I-form bit removed
     int32_t t = 0;       // kIFormFlag or 0

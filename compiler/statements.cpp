@@ -918,7 +918,8 @@ static void keepRecognised(Compilation& c, std::string_view line, const Statemen
     Compilation::RecognisedLine& kept = c.recognisedLines[c.lineIndex];
     kept.first = static_cast<uint32_t>(c.recognisedTokens.size());
     kept.count = static_cast<uint8_t>(r == 0 ? s.v : 0);
-    kept.m = static_cast<uint8_t>(s.m);
+    kept.m = static_cast<uint8_t>(s.m) & 3;
+    kept.facts = s.lineFacts & 3;
     kept.keyword = static_cast<int16_t>(s.k | s.t);
     for (int i = 0; i < kept.count; ++i) {
         const char* at = s.text[static_cast<size_t>(i)].data();

@@ -14,6 +14,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "compiler/internal.h"
 
 namespace plxc {
@@ -427,18 +431,64 @@ static int32_t combinedKeyword(int32_t first, int32_t second) {
     return 0;
 }
 
+// The tokens of a plain line at once: for a line of 16 to 63 bytes that holds no quote and no
+// "(" (whose tokens run to their closing byte), bit i of the result is set where byte i belongs
+// to a token, that is, is no blank, comma or "=". Each token is then one run of set bits. With
+// it, `flags` receives what the warnings want to know of the line (see LineFacts). False for
+// any other line, which is cut byte by byte.
+static bool plainTokenBits(std::string_view line, uint64_t& bits, uint8_t& flags) {
+#if defined(__SSE2__)
+    size_t n = line.size();
+    if (n < 16 || n > 63) return false;
+    const char* p = line.data();
+    uint64_t separators = 0, commas = 0, special = 0, high = 0;
+    // 16 bytes at a time, within the line: the last block overlaps the one before it.
+    for (size_t at = 0;; at += 16) {
+        if (at + 16 > n) at = n - 16;
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+        __m128i comma = _mm_cmpeq_epi8(v, _mm_set1_epi8(','));
+        __m128i sep = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), comma),
+                                   _mm_cmpeq_epi8(v, _mm_set1_epi8('=')));
+        __m128i odd = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('(')));
+        separators |= uint64_t(unsigned(_mm_movemask_epi8(sep))) << at;
+        commas |= uint64_t(unsigned(_mm_movemask_epi8(comma))) << at;
+        special |= unsigned(_mm_movemask_epi8(odd));
+        high |= unsigned(_mm_movemask_epi8(v));
+        if (at + 16 >= n) break;
+    }
+    if (special != 0) return false;
+    bits = ~separators & ((uint64_t(1) << n) - 1);
+    flags = 0;
+    if (high == 0) flags |= kLineAscii;
+    // Two commas with nothing but blanks and "=" between them: the comma after each comma is
+    // the next bit of (commas | token bytes) above it.
+    bool doubleComma = false;
+    uint64_t marks = commas | bits;
+    for (uint64_t rest = commas; rest != 0 && !doubleComma; rest &= rest - 1) {
+        uint64_t above = marks & ~((rest & (0 - rest)) * 2 - 1);  // marks above this comma
+        doubleComma = above != 0 && (commas & above & (0 - above)) != 0;
+    }
+    if (!doubleComma) flags |= kLineNoEmptyField;
+    return true;
+#else
+    (void)line;
+    (void)bits;
+    (void)flags;
+    return false;
+#endif
+}
+
 int32_t recognise(const Compilation& c, std::string_view line, Statement& s,
                   int32_t secondKeywordError) {
     static constexpr std::string_view kMinusOne = "-1";
-    size_t pos = 0;
-    std::string_view token;
     int n = 0;
     int32_t keyword = 0;
-    while (nextToken(line, pos, token)) {
+    // One token: 0 to go on, 1 at a comment, else an error code.
+    auto take = [&](std::string_view token) __attribute__((always_inline)) -> int32_t {
         if (n >= kMaxTokens) return makeErrorCode(kErrTooManyArguments);
         std::string_view written = token;
         int32_t word = classifyToken(c, token);
-        if (word == kCommentWord) break;
+        if (word == kCommentWord) return 1;
         if (typeOfWord(word) == kTypeLiteralString) {
             s.written[static_cast<size_t>(n)] = {written.data(), written.size()};
             s.rewritten |= 1u << n;
@@ -461,6 +511,27 @@ int32_t recognise(const Compilation& c, std::string_view line, Statement& s,
         s.text[static_cast<size_t>(n)] = token;
         s.word[static_cast<size_t>(n)] = word;
         ++n;
+        return 0;
+    };
+    uint64_t bits = 0;
+    s.lineFacts = 0;
+    if (plainTokenBits(line, bits, s.lineFacts)) {
+        while (bits != 0) {
+            unsigned start = static_cast<unsigned>(std::countr_zero(bits));
+            unsigned size = static_cast<unsigned>(std::countr_one(bits >> start));
+            bits &= ~uint64_t(0) << (start + size);  // start + size < 64
+            int32_t r = take(std::string_view(line.data() + start, size));
+            if (r == 1) break;
+            if (r != 0) return r;
+        }
+    } else {
+        size_t pos = 0;
+        std::string_view token;
+        while (nextToken(line, pos, token)) {
+            int32_t r = take(token);
+            if (r == 1) break;
+            if (r != 0) return r;
+        }
     }
     s.v = n;
     if (n == 0) return 255;

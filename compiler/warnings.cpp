@@ -199,18 +199,26 @@ public:
     std::vector<ScriptWarning> run() {
         for (size_t j = 0; j < lines_.size(); ++j) {
             line_ = static_cast<int32_t>(std::min<size_t>(j + 1, INT32_MAX));
-            checkBytes(lines_[j]);
-            checkTab(lines_[j]);
             LineTokens& t = tokens_;
+            uint8_t facts = 0;
             if (kept_ != nullptr && j < kept_->recognisedLines.size() &&
                 kept_->recognisedLines[j].count != Compilation::kUnknown) {
                 const Compilation::RecognisedLine& kept = kept_->recognisedLines[j];
+                facts = kept.facts;
+                if (facts & kLineAscii) lineAscii_ = true;
+                else checkBytes(lines_[j]);
+                // A line whose first token is no comment starts with no tab (a tab is no
+                // separator: it would open the first token and make it a comment).
+                if (kept.count > 0) finishTabRun();
+                else checkTab(lines_[j]);
                 keptLine(lines_[j], kept, kept_->recognisedTokens.data() + kept.first, t);
             } else {
+                checkBytes(lines_[j]);
+                checkTab(lines_[j]);
                 cutLine(lines_[j], t);
             }
             if (t.m < 0) continue;
-            checkEmptyFields(t);
+            if (!(facts & kLineNoEmptyField)) checkEmptyFields(t);
             checkLine(t);
         }
         finishTabRun();
