@@ -227,41 +227,48 @@ public:
     // The value of `key`, or `missing`.
     int32_t find(std::string_view key, int32_t missing) const {
         if (slots_.empty()) return missing;
-        uint64_t h = textHash(key);
+        uint64_t h = textHash(key) | kUsed;
         for (size_t i = h & mask_;; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
-            if (!s.used) return missing;
+            if (s.hash == 0) return missing;
             if (s.hash == h && s.size == key.size() && sameBytes(s.data, key.data(), key.size()))
                 return s.value;
         }
     }
     // Adds `key` (not yet present) with `value`.
     void insert(std::string_view key, int32_t value) {
-        if ((count_ + 1) * 2 > slots_.size()) grow();
-        place(Slot{key.data(), key.size(), textHash(key), value, true});
+        if ((count_ + 1) * 2 > slots_.size()) grow(count_ + 1);
+        place(Slot{key.data(), textHash(key) | kUsed, static_cast<uint32_t>(key.size()), value});
         ++count_;
+    }
+    // Room for `count` keys in all, so that adding them never rebuilds the table.
+    void reserve(size_t count) {
+        if (count * 2 > slots_.size()) grow(count);
     }
     size_t size() const { return count_; }
 
 private:
+    static constexpr uint64_t kUsed = uint64_t(1) << 63;  // set in the hash of every used slot
     struct Slot {
         const char* data = nullptr;
-        size_t size = 0;
-        uint64_t hash = 0;
+        uint64_t hash = 0;  // 0 for an empty slot
+        uint32_t size = 0;  // keys are views of a line, which is shorter than 4 GiB
         int32_t value = 0;
-        bool used = false;
     };
     void place(const Slot& slot) {
         size_t i = slot.hash & mask_;
-        while (slots_[i].used) i = (i + 1) & mask_;
+        while (slots_[i].hash != 0) i = (i + 1) & mask_;
         slots_[i] = slot;
     }
-    void grow() {
+    // At least twice `count` slots (a power of two, 64 or more), the keys placed again.
+    void grow(size_t count) {
+        size_t size = slots_.empty() ? 64 : slots_.size() * 2;
+        while (size < count * 2) size *= 2;
         std::vector<Slot> old = std::move(slots_);
-        slots_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        slots_.assign(size, Slot{});
         mask_ = slots_.size() - 1;
         for (const Slot& s : old)
-            if (s.used) place(s);
+            if (s.hash != 0) place(s);
     }
     std::vector<Slot> slots_;
     size_t mask_ = 0;

@@ -344,6 +344,35 @@ double numberValue(std::string_view text) {
     size_t blanks = 0;
     while (blanks < text.size() && text[blanks] == ' ') ++blanks;
     text.remove_prefix(blanks);
+    // Most numbers in a script: an optional sign, then up to 15 digits with at most one point
+    // and nothing after them, read in one sweep (decimalValue gives the same value).
+    {
+        const char* p = text.data();
+        size_t n = text.size(), i = 0;
+        bool negative = false;
+        if (n > 0 && (p[0] == '-' || p[0] == '+')) negative = p[i++] == '-';
+        uint64_t whole = 0;
+        size_t digits = 0, fraction = 0;
+        bool point = false;
+        for (; i < n; ++i) {
+            unsigned d = static_cast<unsigned>(static_cast<unsigned char>(p[i])) - '0';
+            if (d < 10) {
+                whole = whole * 10 + d;
+                ++digits;
+                fraction += point;
+            } else if (p[i] == '.' && !point) {
+                point = true;
+            } else {
+                break;
+            }
+        }
+        if (i == n && digits > 0 && digits <= 15) {
+            static constexpr double kPowers[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+            double value = double(static_cast<long long>(whole)) / kPowers[fraction];
+            return negative ? -value : value;
+        }
+    }
     if (text.size() >= 2 && text[0] == '&') {
         char b = upper(text[1]);
         if (b == 'H') return radixValue(text.substr(2), 16);
@@ -408,7 +437,7 @@ bool encodeNumber(Enc enc, std::string_view text, int32_t& out) {
 // ---- Classifying and recognising --------------------------------------------------------------
 
 // Token word of one token (see compiler.h); strips the quotes of a literal string in place.
-static int32_t classifyToken(const Compilation& c, std::string_view& token) {
+[[gnu::always_inline]] static inline int32_t classifyToken(const Compilation& c, std::string_view& token) {
     unsigned char first = static_cast<unsigned char>(token[0]);
     if (first < 'A') {
         if (isDigit(token[0]) || first == '&' || first == '(' || first == '-') return kTypeLiteralNumber;
