@@ -22,6 +22,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define PLX_PNG_HASHED 1  // pictures of up to 16 colours looked up in vector lanes (AVX2 machines)
+#endif
 
 #include <algorithm>
 #include <array>
@@ -32,6 +36,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/processor.h"
 #include "platform/backend.h"
 
 namespace {
@@ -66,6 +71,19 @@ struct Palette {
             const uint16_t* row = pixels + size_t(y) * width;
             if (y > 0 && std::memcmp(row, row - width, size_t(width) * 2) == 0) continue;
             int x = 0;
+#if defined(PLX_PNG_HASHED)
+            // Sixteen pixels at a time whose colours the hash knows need no look-up; sixteen
+            // with another colour are looked up in order (and the hash made again for it).
+            if (hashing_) {
+                for (; x + 16 <= width && hashing_; x += 16) {
+                    if (hash_.known(row + x)) continue;
+                    const size_t before = colours.size();
+                    for (int k = 0; k < 16; ++k)
+                        if (!list(row[x + k])) return false;
+                    if (colours.size() != before) hashing_ = hash_.make(colours);
+                }
+            }
+#endif
 #if defined(__SSE2__)
             // Eight pixels at a time that are all among the first kVectorColours colours listed
             // need no look-up; eight with another colour are looked up in order.
@@ -79,6 +97,9 @@ struct Palette {
             for (; x < width; ++x)
                 if (!list(row[x])) return false;
         }
+#if defined(PLX_PNG_HASHED)
+        if (hashing_) hashing_ = hash_.make(colours);  // with the colours of the rows' ends too
+#endif
         size_t n = colours.size();
         bitDepth = n <= 2 ? 1 : n <= 4 ? 2 : n <= 16 ? 4 : 8;
         return true;
@@ -91,8 +112,15 @@ struct Palette {
         case 2: packAt<2>(source, width, row); break;
         case 4: {
             int x = 0;
+#if defined(PLX_PNG_HASHED)
+            if (hashing_) {
+                hash_.pack4(source, width / 16, row);
+                x = width / 16 * 16;
+                row += x / 2;
+            }
+#endif
 #if defined(__SSE2__)
-            if (colours.size() <= kVectorColours) {
+            if (x == 0 && colours.size() <= kVectorColours) {
                 // Sixteen pixels to eight bytes: each lane's index from the colours it equals,
                 // then (first << 4 | second) of each pair.
                 const __m128i pairs = _mm_set1_epi32(0x00010010);  // 16, 1 in each pair of lanes
@@ -114,6 +142,83 @@ struct Palette {
     }
 
 private:
+#if defined(PLX_PNG_HASHED)
+    // Up to 16 colours told apart by the top four bits of a 16-bit product (a multiplier is
+    // searched for each new colour): the slot of each of sixteen pixels in vector lanes, then
+    // the colour and the palette index in that slot by byte shuffles. An empty slot holds a
+    // colour of another slot, which no pixel that lands there can equal.
+    struct ColourHash {
+        static constexpr int kColours = 16;
+        uint16_t multiplier = 0;
+        alignas(16) uint8_t low[16], high[16], index[16];
+
+        static int slot(uint16_t colour, uint16_t multiplier) { return uint16_t(colour * multiplier) >> 12; }
+
+        // False when no multiplier tried tells the colours apart (or there are too many).
+        bool make(const std::vector<uint16_t>& colours) {
+            if (colours.size() > size_t(kColours)) return false;
+            for (uint32_t m = 0x9E37; m < 0x9E37 + 2 * 1024; m += 2) {
+                unsigned used = 0;
+                bool apart = true;
+                for (uint16_t c : colours) {
+                    unsigned bit = 1u << slot(c, uint16_t(m));
+                    if (used & bit) {
+                        apart = false;
+                        break;
+                    }
+                    used |= bit;
+                }
+                if (!apart) continue;
+                multiplier = uint16_t(m);
+                uint16_t stranger = 0;  // a colour of another slot than slot 0 (then of slot 0)
+                while (slot(stranger, multiplier) == 0) ++stranger;
+                uint16_t zeroSlot = 0;
+                while (slot(zeroSlot, multiplier) != 0) ++zeroSlot;
+                for (int s = 0; s < 16; ++s) {
+                    uint16_t filler = s == 0 ? stranger : zeroSlot;
+                    low[s] = uint8_t(filler), high[s] = uint8_t(filler >> 8), index[s] = 0;
+                }
+                for (size_t i = 0; i < colours.size(); ++i) {
+                    int s = slot(colours[i], multiplier);
+                    low[s] = uint8_t(colours[i]), high[s] = uint8_t(colours[i] >> 8), index[s] = uint8_t(i);
+                }
+                return true;
+            }
+            return false;
+        }
+
+        [[gnu::target("avx2")]] __m128i slots(const uint16_t* p) const {
+            const __m128i m = _mm_set1_epi16(short(multiplier));
+            __m128i a = _mm_srli_epi16(_mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), m), 12);
+            __m128i b = _mm_srli_epi16(_mm_mullo_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)), m), 12);
+            return _mm_packus_epi16(a, b);
+        }
+        // Whether all sixteen pixels from p are among the colours.
+        [[gnu::target("avx2")]] bool known(const uint16_t* p) const {
+            __m128i s = slots(p);
+            __m128i lo = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(low)), s);
+            __m128i hi = _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(high)), s);
+            __m128i a = _mm_cmpeq_epi16(_mm_unpacklo_epi8(lo, hi), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+            __m128i b = _mm_cmpeq_epi16(_mm_unpackhi_epi8(lo, hi), _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8)));
+            return _mm_movemask_epi8(_mm_and_si128(a, b)) == 0xFFFF;
+        }
+        [[gnu::target("avx2")]] __m128i indexes(const uint16_t* p) const {
+            return _mm_shuffle_epi8(_mm_load_si128(reinterpret_cast<const __m128i*>(index)), slots(p));
+        }
+        // `blocks` times sixteen pixels to eight bytes of two indexes each (the first in the high half).
+        [[gnu::target("avx2")]] void pack4(const uint16_t* p, int blocks, uint8_t* row) const {
+            const __m128i pairs = _mm_set1_epi16(0x0110);  // 16 for the first byte of a pair, 1 for the second
+            for (int k = 0; k < blocks; ++k, p += 16, row += 8) {
+                __m128i words = _mm_maddubs_epi16(indexes(p), pairs);
+                _mm_storel_epi64(reinterpret_cast<__m128i*>(row), _mm_packus_epi16(words, words));
+            }
+        }
+    };
+    ColourHash hash_;
+    // The hash holds every colour listed so far (the processor has AVX2, at most 16 colours).
+    bool hashing_ = processorHasAvx2() && hash_.make({});
+#endif
+
 #if defined(__SSE2__)
     static constexpr size_t kVectorColours = 8;
 
@@ -186,9 +291,18 @@ public:
     // it equals the row before it byte for byte.
     void row(const uint8_t* bytes, size_t size, size_t pixelBytes, bool sameAsAbove) {
         if (sameAsAbove && size == lastSize_ && size <= kWindow) {
-            // A row of one byte (most often the paper) continues the run of the rows above.
-            match(size, lastUniform_ && bytes[0] == lastByte_ ? 1 : size);
             adler_ = adler32_combine(adler_, lastAdler_, z_off_t(size));
+            // A row of one byte (most often the paper) continues the run of the rows above.
+            const size_t distance = lastUniform_ && bytes[0] == lastByte_ ? 1 : size;
+            if (distance == 1 || size >= kMinMatch || tokens_.back().distance == distance) {
+                match(size, distance);
+                return;
+            }
+            // A row too short for a copy of its own (one byte of pixels): its bytes as literals.
+            for (size_t k = 0; k < size; ++k) {
+                ++literalCount_[bytes[k]];
+                tokens_.push_back({bytes[k], 0});
+            }
             return;
         }
         lastSize_ = size;

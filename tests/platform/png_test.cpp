@@ -137,6 +137,28 @@ TEST(Png, FlatPicturesReadBackExactlyAndSmall) {
     }
 }
 
+TEST(Png, NarrowPicturesWithRepeatedRowsReadBack) {
+    // Rows of one byte of pixels (up to 8 pixels at 1 bit, 4 at 2, 2 at 4, 1 at 8) repeated in
+    // pairs and threes: such a row is too short for a copy of its own.
+    struct Case { int width, colours; };
+    const Case cases[] = {{1, 2}, {8, 2}, {3, 3}, {4, 4}, {1, 5}, {2, 16}, {1, 17}, {9, 2}};
+    fs::path dir = freshDir("narrow");
+    for (const Case& c : cases) {
+        const int height = 40;
+        std::vector<uint16_t> pixels = picture(c.width, height, c.colours);
+        for (int y = 1; y < height; ++y)
+            if (y % 5 != 0)  // rows 5k + 1 .. 5k + 4 repeat row 5k
+                std::copy_n(&pixels[size_t(y - 1) * c.width], c.width, &pixels[size_t(y) * c.width]);
+        fs::path path = dir / ("n" + std::to_string(c.width) + "x" + std::to_string(c.colours) + ".png");
+        std::string error;
+        ASSERT_TRUE(writePng565(path.string(), pixels.data(), c.width, height, error)) << error;
+        Read r = readPng(path);
+        ASSERT_EQ(r.width, c.width) << c.width << " wide, " << c.colours << " colours";
+        ASSERT_EQ(r.height, height);
+        EXPECT_EQ(wrongPixels(r, pixels), 0u) << c.width << " wide, " << c.colours << " colours";
+    }
+}
+
 TEST(Png, CopiesLongerThanAnyTokenReadBack) {
     // One colour: the stream is one literal and a single copy one byte back running to the end,
     // of 2h - 1 bytes (1 pixel wide) or 3h - 1 (9 wide). These heights put it just past 65,532
