@@ -373,6 +373,7 @@ struct Statement {
     uint32_t rewritten = 0;  // bit n: token n is DEFAULT or a literal string, written[n] set
     int v = 0;           // tokens before any comment
     uint8_t lineFacts = 0;  // kLineAscii, kLineNoEmptyField where recognise found them
+    bool toKeep = false;    // first pass: recognised without error, kept once analysed
     int m = 0;           // position of the statement keyword
     int32_t k = 0;       // statement keyword code, I-form bit removed
     int32_t t = 0;       // kIFormFlag or 0

@@ -911,7 +911,8 @@ static bool acceptsFirstPass(const StatementRule& rule, const Statement& s) {
 // [SECTION] Line analysis and line compilation
 // ============================================================================================
 
-// Keeps what the first pass recognised of a line without error (r: 0, or 255 for no tokens).
+// Keeps what the first pass recognised of a line without error (r: 0, or 255 for no tokens),
+// once the line is analysed.
 static void keepRecognised(Compilation& c, std::string_view line, const Statement& s, int32_t r) {
     if (c.lineIndex >= c.recognisedLines.size() || line.size() >= Compilation::kLongLine) return;
     static_assert(kOpcodeMask < 0x4000 && kIFormFlag == 0x4000 && kTokenSlots < Compilation::kUnknown);
@@ -984,25 +985,13 @@ static int32_t statementOf(Compilation& c, std::string_view line, Statement& s, 
     int32_t recognised = 0;
     if (!c.secondPass || !recalled(c, line, s, recognised)) {
         recognised = recognise(c, line, s, keywordError);
-        if (!c.secondPass && (recognised == 0 || recognised == 255)) keepRecognised(c, line, s, recognised);
+        if (!c.secondPass && (recognised == 0 || recognised == 255)) s.toKeep = true;
     }
     if (int32_t r = recognised) return r;
     if (s.k == kKeywordAlong) return makeErrorCode(kErrKeywordPosition, 0);
     rule = findStatement(s.k, s.m);
     if (rule == nullptr) return makeErrorCode(kErrKeywordPosition, s.m + 1);
     return 0;
-}
-
-// The words a kept line's names and texts have once the line is analysed: the names it
-// declared and the texts it added are then known to the second pass and the warnings without
-// a look-up. DEFAULT keeps its own word; a name not known yet stays kTypeNone.
-static void keepDeclared(Compilation& c, const Statement& s) {
-    if (c.lineIndex >= c.recognisedLines.size()) return;
-    const Compilation::RecognisedLine& kept = c.recognisedLines[c.lineIndex];
-    if (kept.count == Compilation::kUnknown) return;
-    Compilation::RecognisedToken* token = c.recognisedTokens.data() + kept.first;
-    for (size_t i = 0; i < kept.count; ++i, ++token)
-        if (token->word == kTypeNone || token->word == kNewStringWord) token->word = s.word[i];
 }
 
 static int32_t analyseStatement(Compilation& c, std::string_view line, Statement& s,
@@ -1074,7 +1063,10 @@ int32_t analyseLine(Compilation& c, std::string_view line) {
     Statement s;
     const StatementRule* rule = nullptr;
     int32_t r = analyseStatement(c, line, s, rule);
-    keepDeclared(c, s);
+    // Kept once analysed, with the words of the names it declared and the texts it added, so
+    // that the second pass and the warnings know them without a look-up. (A name not known
+    // yet stays kTypeNone.)
+    if (s.toKeep) keepRecognised(c, line, s, s.v == 0 ? 255 : 0);
     if (r == 0 && c.settleEarly && c.lineIndex < c.recognisedLines.size()) settle(c, s, *rule);
     return r;
 }

@@ -400,7 +400,7 @@ private:
     // The record of the name at token k, one for each text. With a compilation at hand, a name
     // it declared is found by its word (as the token was recognised, or else in the
     // compilation's final name table) without hashing its text again.
-    NameUse& use(const LineTokens& t, size_t k) {
+    [[gnu::always_inline]] NameUse& use(const LineTokens& t, size_t k) {
         std::string_view name = t.text[k];
         if (kept_ != nullptr) {
             int32_t word = t.word[k];
