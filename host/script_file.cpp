@@ -9,11 +9,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "compiler/compiler.h"
 #include "host/host.h"
@@ -31,6 +36,28 @@ const char* const kReportWritten = "Error Report written to ";
 const char* const kReportNotWritten = "Error Report could not be written to ";
 const char* const kMessageIndent = "        ";
 constexpr int kEnterPollMs = 20;
+
+// The newlines of the bytes from `begin` to `end`: 16 bytes at a time where the processor
+// has SSE2, a bit for each byte that is one.
+size_t countNewlines(const char* begin, const char* end) {
+    size_t count = 0;
+    const char* p = begin;
+#if defined(__SSE2__)
+    // Each byte lane counts its newlines (a compare gives -1 for one) for up to 255 blocks,
+    // then the lanes are summed.
+    while (end - p >= 16) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int block = 0; block < 255 && end - p >= 16; ++block, p += 16) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            lanes = _mm_sub_epi8(lanes, _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
+        }
+        __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += size_t(_mm_cvtsi128_si32(sums)) + size_t(_mm_cvtsi128_si32(_mm_unpackhi_epi64(sums, sums)));
+    }
+#endif
+    for (; p < end; ++p) count += *p == '\n';
+    return count;
+}
 
 // A run result that stands for a finished run: the main program ended, Exit, or END.
 bool isCleanResult(int32_t result) { return result == 0 || result == 255; }
@@ -194,9 +221,7 @@ FileRead readScriptText(const std::string& path, ScriptText& script, ScriptLimit
     size_t skip = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;  // an editor's signature
     const char* begin = text.data() + skip;
     const char* end = text.data() + text.size();
-    size_t count = 0;
-    for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) != nullptr; ++p)
-        ++count;
+    size_t count = countNewlines(begin, end);
     if (begin != end && end[-1] != '\n') ++count;
     if (count > limits.lines) {
         text.clear();
@@ -204,14 +229,29 @@ FileRead readScriptText(const std::string& path, ScriptText& script, ScriptLimit
     }
     script.lines.reserve(count);
     preferHugePages(script.lines.data(), count * sizeof(std::string_view));
-    for (const char* start = begin; start < end;) {
-        auto* newline = static_cast<const char*>(std::memchr(start, '\n', size_t(end - start)));
-        const char* stop = newline != nullptr ? newline : end;
+    // Each line up to its newline (16 bytes looked at a time where the processor has SSE2),
+    // without its "\r".
+    std::string_view* line = script.lines.data();
+    const char* start = begin;
+    auto lineTo = [&](const char* stop) __attribute__((always_inline)) {
         size_t len = size_t(stop - start);
         if (len > 0 && stop[-1] == '\r') --len;
-        script.lines.emplace_back(start, len);
+        *line++ = std::string_view(start, len);
         start = stop + 1;
+    };
+    script.lines.resize(count);  // views are trivial: the list is only filled in below
+    const char* p = begin;
+#if defined(__SSE2__)
+    for (; end - p >= 16; p += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        for (unsigned bits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))));
+             bits != 0; bits &= bits - 1)
+            lineTo(p + std::countr_zero(bits));
     }
+#endif
+    for (; p < end; ++p)
+        if (*p == '\n') lineTo(p);
+    if (start < end) lineTo(end);
     return FileRead::Ok;
 }
 
