@@ -266,22 +266,29 @@ typedef int32_t I2 __attribute__((vector_size(8)));
 #if defined(PLX_AVX2_STEPS)
 // The loop of solidSegment for `quads` times four steps from m = mStart, with four lanes of
 // doubles (the same operations in the same order, so the same pixels; no fused multiply-add).
-template <typename P>
+// The lanes' offsets are taken two at a time as one 64-bit number (they are not negative); a
+// step across the rows (kAcross: the minor stride is one pixel) leaves the minor coordinate to
+// the store's address instead of a multiplication.
+template <typename P, bool kAcross>
 [[gnu::target("avx2")]] void stepsAvx2(uint8_t* at, ptrdiff_t majorBytes, ptrdiff_t minorBytes, double mStart,
                                        int quads, double a1, double slope, double b1, P v) {
     __m256d m = _mm256_setr_pd(mStart, mStart + 1, mStart + 2, mStart + 3);
     const __m256d four = _mm256_set1_pd(4.0), va = _mm256_set1_pd(a1), vs = _mm256_set1_pd(slope);
     const __m256d vb = _mm256_set1_pd(b1), half = _mm256_set1_pd(0.5);
     const __m128i rowBytes = _mm_set1_epi32(int(minorBytes));  // below 32 KiB: a row or a pixel
+    const ptrdiff_t twice = 2 * majorBytes, thrice = 3 * majorBytes;
+    constexpr unsigned kScale = kAcross ? sizeof(P) : 1;
     for (int k = 0; k < quads; ++k) {
         __m256d b = _mm256_add_pd(_mm256_add_pd(vb, _mm256_mul_pd(_mm256_sub_pd(m, va), vs)), half);
         m = _mm256_add_pd(m, four);
         // b lies in [0, minor size): its truncation times the stride is below 64 MiB.
-        __m128i offset = _mm_mullo_epi32(_mm256_cvttpd_epi32(b), rowBytes);
-        std::memcpy(at + _mm_cvtsi128_si32(offset), &v, sizeof(P));
-        std::memcpy(at + majorBytes + _mm_extract_epi32(offset, 1), &v, sizeof(P));
-        std::memcpy(at + 2 * majorBytes + _mm_extract_epi32(offset, 2), &v, sizeof(P));
-        std::memcpy(at + 3 * majorBytes + _mm_extract_epi32(offset, 3), &v, sizeof(P));
+        __m128i offset = _mm256_cvttpd_epi32(b);
+        if (!kAcross) offset = _mm_mullo_epi32(offset, rowBytes);
+        const uint64_t low = uint64_t(_mm_cvtsi128_si64(offset)), high = uint64_t(_mm_extract_epi64(offset, 1));
+        std::memcpy(at + size_t(uint32_t(low)) * kScale, &v, sizeof(P));
+        std::memcpy(at + majorBytes + size_t(low >> 32) * kScale, &v, sizeof(P));
+        std::memcpy(at + twice + size_t(uint32_t(high)) * kScale, &v, sizeof(P));
+        std::memcpy(at + thrice + size_t(high >> 32) * kScale, &v, sizeof(P));
         at += 4 * majorBytes;
     }
 }
@@ -340,7 +347,7 @@ template <typename P, bool xMajor>
     static const bool avx2 = processorHasAvx2();
     if (avx2 && to - from >= 8) {
         int quads = (to - from) / 4;
-        stepsAvx2<P>(at, majorBytes, minorBytes, double(first + from), quads, a1, slope, b1, v);
+        stepsAvx2<P, !xMajor>(at, majorBytes, minorBytes, double(first + from), quads, a1, slope, b1, v);
         i += 4 * quads;
         at += 4 * quads * majorBytes;
     }
