@@ -314,26 +314,10 @@ public:
             match(i, 1);
         }
         lastUniform_ = 1 + repeatLength(bytes + 1, size - 1, 1) == size;
-        while (i < size) {
-            if (i >= pixelBytes && bytes[i] == bytes[i - pixelBytes]) {
-                size_t run = repeatLength(bytes + i, size - i, pixelBytes);
-                if (run >= kMinMatch) {
-                    match(run, pixelBytes);
-                    i += run;
-                    continue;
-                }
-            }
-            // Literals: this byte, and those after it up to one like the byte a pixel back (a
-            // byte unlike it starts no run, so it is taken without a search).
-            Token* to = tokens_.room(size - i);
-            const size_t first = i;
-            do {
-                ++literalCount_[bytes[i]];
-                *to++ = {bytes[i], 0};
-                ++i;
-            } while (i < size && (i < pixelBytes || bytes[i] != bytes[i - pixelBytes]));
-            tokens_.added(i - first);
-        }
+        if (pixelBytes == 1)
+            rest<1>(bytes, size, i);
+        else
+            rest<3>(bytes, size, i);
         lastByte_ = bytes[size - 1];
     }
 
@@ -365,11 +349,14 @@ public:
         makeCode(distFreq, kDistCodes, 15, dist);
         put(5, 3);  // the final block, codes of its own
         putCodes(lit, dist);
-        for (const Token& t : tokens_) {
-            if (t.distance == 0) {
-                put(lit[t.value].bits, lit[t.value].length);
+        uint32_t literalCode[kEndOfBlock + 1];  // code | length << 16
+        for (int v = 0; v <= kEndOfBlock; ++v) literalCode[v] = lit[v].bits | uint32_t(lit[v].length) << 16;
+        for (const Token* at = tokens_.begin(), *end = tokens_.end(); at != end;) {
+            if (at->distance == 0) {
+                at = putLiterals(literalCode, at, end);
                 continue;
             }
+            const Token& t = *at++;
             int d = distanceSlot(int(t.distance));
             forEachPiece(t.value, [&](int n) {
                 int l = lengthSlot(n);
@@ -492,6 +479,61 @@ private:
             bits_ >>= 32;
             count_ -= 32;
         }
+    }
+
+    // The rest of a row from byte i on, `kPixelBytes` a pixel: runs of a pixel repeated, and
+    // literals between them.
+    template <size_t kPixelBytes>
+    void rest(const uint8_t* bytes, size_t size, size_t i) {
+        while (i < size) {
+            if (i >= kPixelBytes && bytes[i] == bytes[i - kPixelBytes]) {
+                size_t run = repeatLength(bytes + i, size - i, kPixelBytes);
+                if (run >= kMinMatch) {
+                    match(run, kPixelBytes);
+                    i += run;
+                    continue;
+                }
+            }
+            // Literals: this byte, and those after it up to one like the byte a pixel back (a
+            // byte unlike it starts no run, so it is taken without a search).
+            Token* to = tokens_.room(size - i);
+            const size_t first = i;
+            do {
+                ++literalCount_[bytes[i]];
+                *to++ = {bytes[i], 0};
+                ++i;
+            } while (i < size && (i < kPixelBytes || bytes[i] != bytes[i - kPixelBytes]));
+            tokens_.added(i - first);
+        }
+    }
+
+    // The literals from `at` on (up to the next copy or `end`) by their codes (code | length
+    // << 16), two between the looks at the bits held: at most 31 after a look, and two codes
+    // of at most 15 bits each. Returns the token after them.
+    const Token* putLiterals(const uint32_t* code, const Token* at, const Token* end) {
+        uint64_t bits = bits_;
+        int count = count_;
+        uint8_t* out = at_;
+        auto add = [&](const Token& t) {
+            const uint32_t c = code[t.value];
+            bits |= uint64_t(c & 0xFFFF) << count;
+            count += int(c >> 16);
+        };
+        do {
+            add(*at++);
+            if (at != end && at->distance == 0) add(*at++);
+            if (count >= 32) {
+                const uint8_t four[4] = {uint8_t(bits), uint8_t(bits >> 8), uint8_t(bits >> 16), uint8_t(bits >> 24)};
+                std::memcpy(out, four, 4);
+                out += 4;
+                bits >>= 32;
+                count -= 32;
+            }
+        } while (at != end && at->distance == 0);
+        bits_ = bits;
+        count_ = count;
+        at_ = out;
+        return at;
     }
 
     // A number loaded from memory as it would be on a little-endian machine.
