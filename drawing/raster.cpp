@@ -214,6 +214,40 @@ struct Pixels {
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
 };
 
+// `n` pixels (one or more) of `value` from `at` along a row. A circle's runs and a point's
+// strokes are mostly a few pixels long: up to 8 pixels of 2 bytes are two stores that may
+// overlap, without a loop (up to 16 in four stores, kUpTo16).
+template <bool kUpTo16 = false, typename P>
+[[gnu::always_inline]] inline void fillRun(uint8_t* at, int n, P value) {
+    if constexpr (sizeof(P) == 2) {
+        if (n <= 2) {
+            std::memcpy(at, &value, 2);
+            std::memcpy(at + 2 * (n - 1), &value, 2);
+            return;
+        }
+        const uint32_t two = uint32_t(value) * 0x10001u;
+        if (n <= 4) {
+            std::memcpy(at, &two, 4);
+            std::memcpy(at + 2 * (n - 2), &two, 4);
+            return;
+        }
+        const uint64_t four = uint64_t(two) * 0x100000001u;
+        if (n <= 8) {
+            std::memcpy(at, &four, 8);
+            std::memcpy(at + 2 * (n - 4), &four, 8);
+            return;
+        }
+        if (kUpTo16 && n <= 16) {
+            std::memcpy(at, &four, 8);
+            std::memcpy(at + 8, &four, 8);
+            std::memcpy(at + 2 * (n - 8), &four, 8);
+            std::memcpy(at + 2 * (n - 4), &four, 8);
+            return;
+        }
+    }
+    for (int x = 0; x < n; ++x, at += sizeof(P)) std::memcpy(at, &value, sizeof(P));
+}
+
 // Calls f.template operator()<P>() with the pixel type of the surface.
 template <typename F>
 void withPixelType(const Surface& s, F&& f) {
@@ -480,8 +514,9 @@ void levelRun(const Pixels<P>& px, bool xMajor, double a1, double a2, double b, 
     if (lo > hi) return;
     if (!(b + 0.5 >= 0.0 && b + 0.5 < minorSize)) return;
     const int n = int(b + 0.5), first = int(lo), count = int(hi) - first + 1;
-    uint8_t* at = xMajor ? px.at(first, n) : px.at(n, first);
-    const size_t stride = (xMajor ? 1 : size_t(px.width)) * sizeof(P);
+    if (xMajor) return fillRun<true>(px.at(first, n), count, value);
+    uint8_t* at = px.at(n, first);
+    const size_t stride = size_t(px.width) * sizeof(P);
     for (int k = 0; k < count; ++k, at += stride) std::memcpy(at, &value, sizeof(P));
 }
 
@@ -726,8 +761,7 @@ void circleRowsOf(const Pixels<P>& px, double cx, double cy, double r, P value, 
     // more either way for the roundings of a tiny radius): a whole circle with a column to spare
     // inside the target's needs no clipping (the rows are clipped already).
     auto plain = [&](int x0, int x1, int y) __attribute__((always_inline)) {
-        uint8_t* at = px.at(x0, y);
-        for (int x = x0; x <= x1; ++x, at += sizeof(P)) std::memcpy(at, &value, sizeof(P));
+        if (x0 <= x1) fillRun(px.at(x0, y), x1 - x0 + 1, value);
     };
     auto clipped = [&](int x0, int x1, int y) {
         x0 = std::max(x0, 0);
