@@ -99,21 +99,58 @@ bool hasOddSpace(std::string_view text) {
 
 std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
 
+using KeptToken = Compilation::RecognisedToken;
+
+// The code of a token the compiler kept, as cutLine gives it: keyword code (I-form bit kept),
+// 0 for a name, -1 for a number or text.
+inline int32_t keptCode(int32_t word) {
+    int32_t type = typeOfWord(word);
+    return type == kTypeKeyword ? indexOfWord(word) & 0xFFFF
+           : type == kTypeLiteralNumber || type == kTypeLiteralString ? -1 : 0;
+}
+
 // One line cut into tokens up to any comment, with the statement keyword found as the
-// compiler finds it (the first keyword other than DEFAULT, at position 0 to 2).
+// compiler finds it (the first keyword other than DEFAULT, at position 0 to 2). The tokens
+// are its own (cutLine) or, without a copy, those the compiler kept of the line (keptLine).
 struct LineTokens {
+    const KeptToken* kept = nullptr;  // the compiler's tokens of the line, or nullptr
+    const char* line = nullptr;       // where their offsets count from
     // At most kMaxTokens tokens, without allocation.
     struct Texts {
+        const LineTokens* owner;
         std::array<std::string_view, kMaxTokens> items;
         size_t count = 0;
         size_t size() const { return count; }
-        const std::string_view& operator[](size_t k) const { return items[k]; }
+        std::string_view operator[](size_t k) const {
+            if (owner->kept == nullptr) return items[k];
+            return {owner->line + owner->kept[k].offset, owner->kept[k].size};
+        }
     };
-    Texts text;
-    std::array<int32_t, kMaxTokens> code{};  // keyword code (I-form bit kept), 0 for a name, -1 number/text
-    std::array<int32_t, kMaxTokens> word{};  // a name's word as the compiler recognised it, else kTypeNone
+    // Keyword code (I-form bit kept), 0 for a name, -1 number/text.
+    struct Codes {
+        const LineTokens* owner;
+        std::array<int32_t, kMaxTokens> items{};
+        int32_t operator[](size_t k) const {
+            return owner->kept == nullptr ? items[k] : keptCode(owner->kept[k].word);
+        }
+    };
+    // A name's word as the compiler recognised it, else kTypeNone.
+    struct Words {
+        const LineTokens* owner;
+        std::array<int32_t, kMaxTokens> items{};
+        int32_t operator[](size_t k) const {
+            return owner->kept == nullptr ? items[k] : owner->kept[k].word;
+        }
+    };
+    Texts text{this};
+    Codes code{this};
+    Words word{this};
     int m = -1;                 // position of the statement keyword, -1 for none
     int32_t keyword = 0;        // its code without the I-form bit
+
+    LineTokens() = default;
+    LineTokens(const LineTokens&) = delete;  // the parts point at their owner
+    LineTokens& operator=(const LineTokens&) = delete;
 };
 
 bool startsNumberOrText(std::string_view token) {
@@ -123,6 +160,7 @@ bool startsNumberOrText(std::string_view token) {
 
 // Fills `t` (its vectors reused from line to line).
 void cutLine(std::string_view line, LineTokens& t) {
+    t.kept = nullptr;
     t.text.count = 0;
     t.m = -1;
     t.keyword = 0;
@@ -132,8 +170,8 @@ void cutLine(std::string_view line, LineTokens& t) {
         int32_t code = keywordCode(token);
         if (code < 0 && !startsNumberOrText(token)) break;  // a comment from here on
         t.text.items[t.text.count] = token;
-        t.code[t.text.count] = code;
-        t.word[t.text.count] = kTypeNone;
+        t.code.items[t.text.count] = code;
+        t.word.items[t.text.count] = kTypeNone;
         ++t.text.count;
         int32_t plain = code & kOpcodeMask;
         if (code > 0 && plain != kKeywordDefault && t.m < 0) {
@@ -147,21 +185,15 @@ void cutLine(std::string_view line, LineTokens& t) {
     }
 }
 
-// Fills `t` from the tokens the compiler kept of the line: the same tokens cutLine finds
+// Points `t` at the tokens the compiler kept of the line: the same tokens cutLine finds
 // (a kept line has no more than kMaxTokens, all before any comment, and its statement keyword
 // at position 0 to 2).
 void keptLine(std::string_view line, const Compilation::RecognisedLine& kept,
-              const Compilation::RecognisedToken* tokens, LineTokens& t) {
+              const KeptToken* tokens, LineTokens& t) {
+    t.kept = tokens;
+    t.line = line.data();
     t.text.count = kept.count;
     t.m = kept.count == 0 ? -1 : kept.m;
-    for (size_t k = 0; k < kept.count; ++k) {
-        const Compilation::RecognisedToken& token = tokens[k];
-        t.text.items[k] = std::string_view(line.data() + token.offset, token.size);
-        int32_t type = typeOfWord(token.word);
-        t.code[k] = type == kTypeKeyword ? indexOfWord(token.word) & 0xFFFF
-                    : type == kTypeLiteralNumber || type == kTypeLiteralString ? -1 : 0;
-        t.word[k] = token.word;
-    }
     t.keyword = t.m < 0 ? 0 : t.code[static_cast<size_t>(t.m)] & kOpcodeMask;
 }
 

@@ -231,15 +231,13 @@ FileRead readScriptText(const std::string& path, ScriptText& script, ScriptLimit
     preferHugePages(script.lines.data(), count * sizeof(std::string_view));
     // Each line up to its newline (16 bytes looked at a time where the processor has SSE2),
     // without its "\r".
-    std::string_view* line = script.lines.data();
     const char* start = begin;
     auto lineTo = [&](const char* stop) __attribute__((always_inline)) {
         size_t len = size_t(stop - start);
         if (len > 0 && stop[-1] == '\r') --len;
-        *line++ = std::string_view(start, len);
+        script.lines.emplace_back(start, len);
         start = stop + 1;
     };
-    script.lines.resize(count);  // views are trivial: the list is only filled in below
     const char* p = begin;
 #if defined(__SSE2__)
     for (; end - p >= 16; p += 16) {
