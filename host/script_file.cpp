@@ -26,6 +26,7 @@
 #include "runtime/interpreter.h"
 #include "runtime/run_driver.h"
 #include "base/exported.h"
+#include "base/heap.h"
 #include "base/pages.h"
 
 namespace {
@@ -208,6 +209,11 @@ FileRead readScript(const std::string& path, std::vector<std::string>& lines,
 FileRead readScriptText(const std::string& path, ScriptText& script, ScriptLimits limits) {
     script.lines.clear();
     script.bytes.clear();
+    // A big script's bytes, lines and everything made from them come from memory made ready
+    // for them in one go.
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        prepareHeapForScript(size_t(info.st_size));
     std::string& text = script.bytes;
     FileRead read = readRegularFile(path, limits.bytes, text);
     if (read == FileRead::CannotOpen) {  // reads as an empty script
