@@ -337,7 +337,13 @@ private:
     }
 
     void flushPending() {
-        if (pendingCount_ > 0) run(pendingIndex_, pendingCount_);
+        if (pendingCount_ == 1 && current_ >= 0 && (runLength_ == 0 || runIndex_ != pendingIndex_)) {
+            // One pixel after a string that it does not repeat (the usual case in rows of short
+            // stretches, such as text): one step, without the call.
+            step(pendingIndex_);
+        } else if (pendingCount_ > 0) {
+            run(pendingIndex_, pendingCount_);
+        }
         pendingCount_ = 0;
     }
 
