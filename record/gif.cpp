@@ -16,10 +16,11 @@
 // changed; there rows are compared whole (memcmp) until the first and the last changed row are
 // found, the rows between only outside the columns known to change, 16 pixels at a time;
 // unchanged stretches reach the coder as runs of the see-through index, one colour's stretches
-// (found 8 pixels at a time, running on over unchanged pixels of that colour) as runs of its
-// index. The coder takes a run in O(sqrt(length))
-// steps (the codes of b, bb, bbb, ... are kept per index) and single pixels through a small
-// open-addressed table of codes that stays in the processor's cache, cleared entry by entry.
+// (found 8 pixels at a time, running on over unchanged pixels of that colour, and starting
+// early over a gap between changes that shows that colour already) as runs of its index. The
+// coder takes a run in O(sqrt(length)) steps (the codes of b, bb, bbb, ... are kept per index)
+// and single pixels through a small open-addressed table of codes that stays in the
+// processor's cache, cleared entry by entry.
 // Before a run of 16 pixels or more it ends the string read so far instead of following it
 // into the run pixel by pixel (LZW lets a coder end a string early; the decoder's table stays
 // in step because the coder counts the code a decoder adds even when the string is known):
@@ -637,8 +638,18 @@ Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r
                         changedAt = equalUntil(source, shown, std::max(x, spanLeft), spanRight);
                         if (changedAt == spanRight) changedAt = end;
                     }
+                    int stop = 0;
                     if (changedAt > x) {
-                        lzw.add(kSeeThrough, size_t(changedAt - x) * scale);
+                        // A gap that already shows the colour of the change after it joins that
+                        // colour's stretch: one stretch fewer. Not a gap that opens the row: that
+                        // one continues the see-through stretch the row before ended with.
+                        if (changedAt < end && x > r.left && source[x] == source[changedAt] &&
+                            (stop = sameUntil(source, source[x], x + 1, end)) > changedAt) {
+                            changedAt = x;
+                        } else {
+                            stop = 0;
+                            lzw.add(kSeeThrough, size_t(changedAt - x) * scale);
+                        }
                         x = changedAt;
                         if (x == end) break;
                     }
@@ -647,7 +658,8 @@ Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r
                     if (index < 0) return Coded::TooManyColours;
                     if (index == kSeeThrough) return Coded::NeedsIndex255;
                     // Most stretches of a colour are a pixel or two long: no search for those.
-                    int stop = x + 1 < end && source[x + 1] != p ? x + 1 : sameUntil(source, p, x + 1, end);
+                    if (stop == 0)
+                        stop = x + 1 < end && source[x + 1] != p ? x + 1 : sameUntil(source, p, x + 1, end);
                     lzw.add(uint8_t(index), size_t(stop - x) * scale);
                     x = stop;
                 }

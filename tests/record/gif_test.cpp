@@ -154,7 +154,7 @@ TEST(GifWriter, NoiseLongRunsAndOddSizesDecodeExactly) {
         int w, h, scale, colours;
     };
     const Case cases[] = {{1, 1, 1, 2},   {17, 3, 1, 5},   {300, 200, 1, 200}, {97, 61, 2, 256},
-                          {640, 48, 1, 3}, {1000, 40, 1, 2}, {800, 600, 1, 256}};
+                          {640, 48, 1, 3}, {1000, 40, 1, 2}, {800, 600, 1, 256}, {45, 7, 3, 2}};
     for (const Case& c : cases) {
         ScratchDir dir;
         uint32_t seed = 12345;
