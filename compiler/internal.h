@@ -187,28 +187,21 @@ inline uint64_t load64(const char* p) {
     return w;
 }
 
-// A hash of a text, eight bytes at a time; texts of up to eight bytes (most names) in one or
-// two overlapping loads.
-inline uint64_t textHash(std::string_view s) {
-    const char* p = s.data();
-    size_t n = s.size();
-    uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
-    uint64_t w;
-    if (n >= 8) {
-        for (; n > 8; p += 8, n -= 8) {
-            h = (h ^ load64(p)) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
-        }
-        w = load64(p + n - 8);  // the last eight bytes, overlapping the ones before
-    } else if (n >= 4) {
-        w = uint64_t(load32(p)) << 32 | load32(p + n - 4);
-    } else if (n > 0) {
-        w = uint64_t(static_cast<unsigned char>(p[0])) << 16 |
-            uint64_t(static_cast<unsigned char>(p[n >> 1])) << 8 | static_cast<unsigned char>(p[n - 1]);
-    } else {
-        w = 0;
-    }
-    h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
+// A text's head: for up to eight bytes (most names) a word that, with the length, tells the
+// text from every other of that length (one or two overlapping loads); for more, the first
+// and last eight bytes folded together.
+inline uint64_t textHead(const char* p, size_t n) {
+    if (n > 8) return load64(p) ^ (load64(p + n - 8) * 0x9E3779B97F4A7C15ull);
+    if (n >= 4) return uint64_t(load32(p)) << 32 | load32(p + n - 4);
+    if (n > 0)
+        return uint64_t(static_cast<unsigned char>(p[0])) << 16 |
+               uint64_t(static_cast<unsigned char>(p[n >> 1])) << 8 | static_cast<unsigned char>(p[n - 1]);
+    return 0;
+}
+
+// The hash of a text from its head and length.
+inline uint64_t headHash(uint64_t head, size_t n) {
+    uint64_t h = (0x9E3779B97F4A7C15ull ^ n ^ head) * 0xC4CEB9FE1A85EC53ull;
     return h ^ (h >> 29);
 }
 
@@ -221,24 +214,30 @@ inline bool sameBytes(const char* a, const char* b, size_t n) {
 }
 
 // Texts of the script to numbers, without a copy of any text: the keys are views into the
-// script's lines, which outlive every table. Open addressing, at most half full.
+// script's lines, which outlive every table. Open addressing, at most half full. A slot holds
+// its key's head and length, which decide a key of up to eight bytes (most names) without
+// reading the key where it lies in the script; the views themselves lie apart, for longer keys.
 class TextTable {
 public:
     // The value of `key`, or `missing`.
     int32_t find(std::string_view key, int32_t missing) const {
-        if (slots_.empty()) return missing;
-        uint64_t h = textHash(key) | kUsed;
-        for (size_t i = h & mask_;; i = (i + 1) & mask_) {
+        if (slots_.empty() || key.size() >= kNoSize) return missing;
+        uint64_t head = textHead(key.data(), key.size());
+        uint32_t size = static_cast<uint32_t>(key.size()) + 1;
+        for (size_t i = headHash(head, key.size()) & mask_;; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
-            if (s.hash == 0) return missing;
-            if (s.hash == h && s.size == key.size() && sameBytes(s.data, key.data(), key.size()))
+            if (s.size == 0) return missing;
+            if (s.head == head && s.size == size &&
+                (size <= 9 || sameBytes(keys_[i], key.data(), key.size())))
                 return s.value;
         }
     }
-    // Adds `key` (not yet present) with `value`.
+    // Adds `key` (not yet present) with `value`. A key of 4 GiB or more is never found.
     void insert(std::string_view key, int32_t value) {
+        if (key.size() >= kNoSize) return;
         if ((count_ + 1) * 2 > slots_.size()) grow(count_ + 1);
-        place(Slot{key.data(), textHash(key) | kUsed, static_cast<uint32_t>(key.size()), value});
+        place(Slot{textHead(key.data(), key.size()), static_cast<uint32_t>(key.size()) + 1, value},
+              key.data());
         ++count_;
     }
     // Room for `count` keys in all, so that adding them never rebuilds the table.
@@ -248,29 +247,32 @@ public:
     size_t size() const { return count_; }
 
 private:
-    static constexpr uint64_t kUsed = uint64_t(1) << 63;  // set in the hash of every used slot
+    static constexpr size_t kNoSize = UINT32_MAX;
     struct Slot {
-        const char* data = nullptr;
-        uint64_t hash = 0;  // 0 for an empty slot
-        uint32_t size = 0;  // keys are views of a line, which is shorter than 4 GiB
+        uint64_t head = 0;
+        uint32_t size = 0;  // the key's length + 1; 0 for an empty slot
         int32_t value = 0;
     };
-    void place(const Slot& slot) {
-        size_t i = slot.hash & mask_;
-        while (slots_[i].hash != 0) i = (i + 1) & mask_;
+    void place(const Slot& slot, const char* key) {
+        size_t i = headHash(slot.head, slot.size - 1) & mask_;
+        while (slots_[i].size != 0) i = (i + 1) & mask_;
         slots_[i] = slot;
+        keys_[i] = key;
     }
     // At least twice `count` slots (a power of two, 64 or more), the keys placed again.
     void grow(size_t count) {
         size_t size = slots_.empty() ? 64 : slots_.size() * 2;
         while (size < count * 2) size *= 2;
         std::vector<Slot> old = std::move(slots_);
+        std::vector<const char*> oldKeys = std::move(keys_);
         slots_.assign(size, Slot{});
+        keys_.assign(size, nullptr);
         mask_ = slots_.size() - 1;
-        for (const Slot& s : old)
-            if (s.hash != 0) place(s);
+        for (size_t i = 0; i < old.size(); ++i)
+            if (old[i].size != 0) place(old[i], oldKeys[i]);
     }
     std::vector<Slot> slots_;
+    std::vector<const char*> keys_;  // by slot: where the key lies
     size_t mask_ = 0;
     size_t count_ = 0;
 };
