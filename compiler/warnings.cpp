@@ -117,6 +117,7 @@ struct LineTokens {
     const char* line = nullptr;       // where their offsets count from
     // At most kMaxTokens tokens, without allocation.
     struct Texts {
+        explicit Texts(const LineTokens* o) : owner(o) {}
         const LineTokens* owner;
         std::array<std::string_view, kMaxTokens> items;
         size_t count = 0;
@@ -128,6 +129,7 @@ struct LineTokens {
     };
     // Keyword code (I-form bit kept), 0 for a name, -1 number/text.
     struct Codes {
+        explicit Codes(const LineTokens* o) : owner(o) {}
         const LineTokens* owner;
         std::array<int32_t, kMaxTokens> items{};
         int32_t operator[](size_t k) const {
@@ -136,6 +138,7 @@ struct LineTokens {
     };
     // A name's word as the compiler recognised it, else kTypeNone.
     struct Words {
+        explicit Words(const LineTokens* o) : owner(o) {}
         const LineTokens* owner;
         std::array<int32_t, kMaxTokens> items{};
         int32_t operator[](size_t k) const {
