@@ -167,6 +167,9 @@ public:
         output(kClear);
     }
 
+    // Whether the pixels added last are of index b.
+    bool lastAddedIs(uint8_t b) const { return pendingCount_ > 0 && pendingIndex_ == b; }
+
     // `count` pixels of index `b`.
     void add(uint8_t b, size_t count) {
         if (pendingCount_ > 0 && b != pendingIndex_) flushPending();
@@ -641,9 +644,11 @@ Coded codeExact(GifWriter* w, const uint16_t* picture, int stride, const Rect& r
                     int stop = 0;
                     if (changedAt > x) {
                         // A gap that already shows the colour of the change after it joins that
-                        // colour's stretch: one stretch fewer. Not a gap that opens the row: that
-                        // one continues the see-through stretch the row before ended with.
-                        if (changedAt < end && x > r.left && source[x] == source[changedAt] &&
+                        // colour's stretch: one stretch fewer. Not a gap that opens the row after
+                        // a row that ended see-through: that one only lengthens its stretch (and
+                        // joined to the colour instead made some files larger).
+                        if (changedAt < end && (x > r.left || !lzw.lastAddedIs(kSeeThrough)) &&
+                            source[x] == source[changedAt] &&
                             (stop = sameUntil(source, source[x], x + 1, end)) > changedAt) {
                             changedAt = x;
                         } else {
