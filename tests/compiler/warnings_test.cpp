@@ -150,6 +150,15 @@ TEST(Warnings, AlongsideTheCompilerAsOnTheirOwn) {
         "POINT A, 1, 2\nTEXT \"" + longText + "\"\nz = MIDDLE A, Qq\nl = LINE A, " + longText + "\nEND",
         "POINT A, 1, 2\nx = MIDDLE A, Bz\n\tPOINT C, 1, 2\nTEXT hello",
         "POINT A, 1, 2\nEND\nCONSTRUCTION p\nPOINT B, 1, 2\nCONSTRUCTION q\nMARKPOINT Bb",
+        // Lines of 16 to 63 bytes without quotes or brackets, which the compiler cuts 16 bytes
+        // at a time: empty fields across the blocks' edges and at the line's end, odd bytes, tabs.
+        "POINT A, 1, 2\nPOINT B,\xC2\xA0 3, 4, DEFAULT\nPOINT Cc, 5, 66,,&HFF\nPOINT G9, 1,, 23\n"
+        "POINT E, 1, 2,\xEF\xBB\xBF DEFAULT, 1\n\tPOINT F, 1, 2, DEFAULT\n  \tPOINT F2, 1, 2, DEFAULT\n"
+        "POINT G, 1, 2, 3,,\nPOINT H, 1, 2 = 3 , = , 4\n"
+        "x1 = LINE A, Cc, &H10, &H20, 1, 2, 3, 4, 5, 6, 7, 8, 9, ,, 1\n"
+        "x2 = LINE A, Cc, &H10, &H20, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1,, 123\n"
+        "x3 = LINE A, Cc, &H10, &H20, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1,, 1234\n"
+        "x4 = LINE A, Cc ' a comment, ,, after it\nx5 = LINE A, Q7,,\xC3\xA9, 1 2 3 4 5\nEND",
     };
     for (const std::string& script : scripts) {
         std::vector<std::string> lines = splitLines(script);
