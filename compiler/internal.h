@@ -188,10 +188,19 @@ inline uint64_t load64(const char* p) {
 }
 
 // A text's head: for up to eight bytes (most names) a word that, with the length, tells the
-// text from every other of that length (one or two overlapping loads); for more, the first
-// and last eight bytes folded together.
+// text from every other of that length (one or two overlapping loads); for more, all its
+// eight-byte words folded together, the last overlapping the one before it. (Every byte
+// counts: names that share their first and last eight bytes, such as a script's numbered
+// names, would otherwise all fall on one slot and make each look-up walk all of them.)
 inline uint64_t textHead(const char* p, size_t n) {
-    if (n > 8) return load64(p) ^ (load64(p + n - 8) * 0x9E3779B97F4A7C15ull);
+    if (n > 8) {
+        uint64_t h = load64(p);
+        for (p += 8, n -= 8; n > 8; p += 8, n -= 8) {
+            h = (h ^ load64(p)) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        return h ^ (load64(p + n - 8) * 0x9E3779B97F4A7C15ull);
+    }
     if (n >= 4) return uint64_t(load32(p)) << 32 | load32(p + n - 4);
     if (n > 0)
         return uint64_t(static_cast<unsigned char>(p[0])) << 16 |

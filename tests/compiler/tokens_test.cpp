@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "compiler/internal.h"
 #include "include/plexida.h"
@@ -39,6 +42,49 @@ TEST(Tokens, CutAtBlanksCommasAndEquals) {
         {"A\rB C", {"A\rB", "C"}},
     };
     for (const CutCase& c : cases) EXPECT_EQ(tokensOf(c.line), c.tokens) << c.line;
+}
+
+// Numbered names that share their first and last eight bytes (a generated lesson's P_0001_x ...)
+// must spread over the name table's slots like any others: on one slot, every look-up would
+// walk all of them. Each is found with its own value, and a name one byte longer is not.
+TEST(TextTable, NamesAlikeButForTheirMiddleSpreadAndAreFound) {
+    struct Shape {
+        const char* head;
+        const char* tail;
+    };
+    const Shape shapes[] = {
+        {"Paaaaaaa", "bbbbbbbb"},                 // 22 bytes: the number between the two words
+        {"segment_from_corner_", "_to_centre"},   // 36 bytes
+        {"q", "_________"},                       // 16 bytes: first and last words hold it all
+        {"AlongTheCircleThroughTheThreeCorners", "TheEndOfAVeryLongNameIndeed"},  // 69 bytes
+    };
+    constexpr int kNames = 1000;
+    constexpr size_t kSlots = 1024;
+    for (const Shape& shape : shapes) {
+        std::vector<std::string> names;
+        for (int i = 0; i < kNames; ++i) {
+            char number[8];
+            std::snprintf(number, sizeof number, "%06d", i * 7919 % 1000000);
+            names.push_back(std::string(shape.head) + number + shape.tail);
+        }
+        std::vector<bool> slotUsed(kSlots);
+        size_t slots = 0;
+        for (const std::string& name : names) {
+            size_t slot = plxc::headHash(plxc::textHead(name.data(), name.size()), name.size()) & (kSlots - 1);
+            slots += !slotUsed[slot];
+            slotUsed[slot] = true;
+        }
+        // A thousand keys spread at random over 1,024 slots take about 630 of them.
+        EXPECT_GT(slots, 500u) << shape.head << "..." << shape.tail;
+
+        plxc::TextTable table;
+        for (int i = 0; i < kNames; ++i) table.insert(names[size_t(i)], i);
+        int found = 0;
+        for (int i = 0; i < kNames; ++i) found += table.find(names[size_t(i)], -1) == i;
+        EXPECT_EQ(found, kNames) << shape.head;
+        const std::string longer = names[0] + "x";
+        EXPECT_EQ(table.find(longer, -1), -1) << shape.head;
+    }
 }
 
 TEST(Tokens, KeywordCodes) {
