@@ -208,10 +208,13 @@ inline uint64_t textHead(const char* p, size_t n) {
     return 0;
 }
 
-// The hash of a text from its head and length.
+// The hash of a text from its head and length: the product's high half folded onto its low
+// half, so that every bit of the head reaches the low bits (a table's slot). The low half
+// alone carries a bit only upwards: names that differ only in their last bytes (the head's
+// high bits) would all share a slot.
 inline uint64_t headHash(uint64_t head, size_t n) {
-    uint64_t h = (0x9E3779B97F4A7C15ull ^ n ^ head) * 0xC4CEB9FE1A85EC53ull;
-    return h ^ (h >> 29);
+    const unsigned __int128 h = static_cast<unsigned __int128>(0x9E3779B97F4A7C15ull ^ n ^ head) * 0xC4CEB9FE1A85EC53ull;
+    return static_cast<uint64_t>(h) ^ static_cast<uint64_t>(h >> 64);
 }
 
 // Whether the n bytes at a and b are the same; short texts in overlapping loads.

@@ -44,19 +44,23 @@ TEST(Tokens, CutAtBlanksCommasAndEquals) {
     for (const CutCase& c : cases) EXPECT_EQ(tokensOf(c.line), c.tokens) << c.line;
 }
 
-// Numbered names that share their first and last eight bytes (a generated lesson's P_0001_x ...)
-// must spread over the name table's slots like any others: on one slot, every look-up would
-// walk all of them. Each is found with its own value, and a name one byte longer is not.
-TEST(TextTable, NamesAlikeButForTheirMiddleSpreadAndAreFound) {
+// Numbered names must spread over the name table's slots like any others, also when they
+// share their first and last eight bytes (a generated lesson's P_000001_x ...) or differ only
+// in their last bytes: on one slot, every look-up would walk all of them. Each is found with
+// its own value, and a name one byte longer is not.
+TEST(TextTable, NumberedNamesSpreadOverTheSlotsAndAreFound) {
     struct Shape {
         const char* head;
+        int digits;
         const char* tail;
     };
     const Shape shapes[] = {
-        {"Paaaaaaa", "bbbbbbbb"},                 // 22 bytes: the number between the two words
-        {"segment_from_corner_", "_to_centre"},   // 36 bytes
-        {"q", "_________"},                       // 16 bytes: first and last words hold it all
-        {"AlongTheCircleThroughTheThreeCorners", "TheEndOfAVeryLongNameIndeed"},  // 69 bytes
+        {"Paaaaaaa", 6, "bbbbbbbb"},                // 22 bytes: the number between the two words
+        {"segment_from_corner_", 6, "_to_centre"},  // 36 bytes
+        {"AlongTheCircleThroughTheThreeCorners", 6, "TheEndOfAVeryLongNameIndeed"},  // 69 bytes
+        {"PointNumber", 3, ""},                     // 14 bytes: only the last three differ
+        {"q", 6, "_________"},                      // 16 bytes
+        {"Pt", 3, ""},                              // 5 bytes
     };
     constexpr int kNames = 1000;
     constexpr size_t kSlots = 1024;
@@ -64,7 +68,7 @@ TEST(TextTable, NamesAlikeButForTheirMiddleSpreadAndAreFound) {
         std::vector<std::string> names;
         for (int i = 0; i < kNames; ++i) {
             char number[8];
-            std::snprintf(number, sizeof number, "%06d", i * 7919 % 1000000);
+            std::snprintf(number, sizeof number, "%0*d", shape.digits, shape.digits == 3 ? i : i * 7919 % 1000000);
             names.push_back(std::string(shape.head) + number + shape.tail);
         }
         std::vector<bool> slotUsed(kSlots);
