@@ -208,14 +208,26 @@ inline uint64_t textHead(const char* p, size_t n) {
     return 0;
 }
 
-// The hash of a text from its head and length: the product's high half folded onto its low
-// half, so that every bit of the head reaches the low bits (a table's slot). The low half
-// alone carries a bit only upwards: names that differ only in their last bytes (the head's
-// high bits) would all share a slot.
-inline uint64_t headHash(uint64_t head, size_t n) {
-    const unsigned __int128 h = static_cast<unsigned __int128>(0x9E3779B97F4A7C15ull ^ n ^ head) * 0xC4CEB9FE1A85EC53ull;
+// The product's high half folded onto its low half, so that every bit of both reaches the low
+// bits (a table's slot). The low half alone carries a bit only upwards: names that differ only in
+// their last bytes (the head's high bits) would all share a slot.
+inline uint64_t multiplyFold(uint64_t a, uint64_t b) {
+    const unsigned __int128 h = static_cast<unsigned __int128>(a) * b;
     return static_cast<uint64_t>(h) ^ static_cast<uint64_t>(h >> 64);
 }
+
+// The hash of a text from its head and length. `seed` picks one hash of many: a table takes the
+// process's own (see processHashSeed). It enters both rounds, so that texts that share a slot
+// under one seed are spread under another.
+inline uint64_t headHash(uint64_t head, size_t n, uint64_t seed) {
+    return multiplyFold(multiplyFold(head ^ seed, 0xC4CEB9FE1A85EC53ull) ^ n, (seed ^ 0x9E3779B97F4A7C15ull) | 1);
+}
+
+// A number drawn once per process (from where the system placed the program's stack and from
+// the clock) that every table mixes into its hash. Names can be chosen to share one slot under a
+// fixed hash, so that each look-up walks all of them and a script of such names takes minutes
+// to compile; under a hash that changes from run to run they cannot be chosen ahead.
+uint64_t processHashSeed();
 
 // Whether the n bytes at a and b are the same; short texts in overlapping loads.
 inline bool sameBytes(const char* a, const char* b, size_t n) {
@@ -231,12 +243,13 @@ inline bool sameBytes(const char* a, const char* b, size_t n) {
 // reading the key where it lies in the script; the views themselves lie apart, for longer keys.
 class TextTable {
 public:
+    explicit TextTable(uint64_t seed = processHashSeed()) : seed_(seed) {}
     // The value of `key`, or `missing`.
     int32_t find(std::string_view key, int32_t missing) const {
         if (slots_.empty() || key.size() >= kNoSize) return missing;
         uint64_t head = textHead(key.data(), key.size());
         uint32_t size = static_cast<uint32_t>(key.size()) + 1;
-        for (size_t i = headHash(head, key.size()) & mask_;; i = (i + 1) & mask_) {
+        for (size_t i = headHash(head, key.size(), seed_) & mask_;; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
             if (s.size == 0) return missing;
             if (s.head == head && s.size == size &&
@@ -266,7 +279,7 @@ private:
         int32_t value = 0;
     };
     void place(const Slot& slot, const char* key) {
-        size_t i = headHash(slot.head, slot.size - 1) & mask_;
+        size_t i = headHash(slot.head, slot.size - 1, seed_) & mask_;
         while (slots_[i].size != 0) i = (i + 1) & mask_;
         slots_[i] = slot;
         keys_[i] = key;
@@ -283,6 +296,7 @@ private:
         for (size_t i = 0; i < old.size(); ++i)
             if (old[i].size != 0) place(old[i], oldKeys[i]);
     }
+    uint64_t seed_;
     std::vector<Slot> slots_;
     std::vector<const char*> keys_;  // by slot: where the key lies
     size_t mask_ = 0;

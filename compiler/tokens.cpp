@@ -6,6 +6,7 @@
 // traps: overflow gives an infinity, which the encoders then reject as out of range.
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <array>
 #include <clocale>
 #include <locale.h>
@@ -21,6 +22,19 @@
 #include "compiler/internal.h"
 
 namespace plxc {
+
+uint64_t processHashSeed() {
+    static const uint64_t seed = [] {
+        uint64_t here = 0;
+        const uint64_t place = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&here));
+        const uint64_t now = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+        // Both through a multiply-and-fold, so that each of their bits reaches every bit.
+        const unsigned __int128 h = static_cast<unsigned __int128>(place ^ 0x9E3779B97F4A7C15ull) *
+                                    (now | 1) * 0xFF51AFD7ED558CCDull;
+        return static_cast<uint64_t>(h) ^ static_cast<uint64_t>(h >> 64);
+    }();
+    return seed;
+}
 
 // ---- Keywords ---------------------------------------------------------------------------------
 

@@ -74,7 +74,8 @@ TEST(TextTable, NumberedNamesSpreadOverTheSlotsAndAreFound) {
         std::vector<bool> slotUsed(kSlots);
         size_t slots = 0;
         for (const std::string& name : names) {
-            size_t slot = plxc::headHash(plxc::textHead(name.data(), name.size()), name.size()) & (kSlots - 1);
+            size_t slot = plxc::headHash(plxc::textHead(name.data(), name.size()), name.size(), plxc::processHashSeed()) &
+                          (kSlots - 1);
             slots += !slotUsed[slot];
             slotUsed[slot] = true;
         }
@@ -88,6 +89,37 @@ TEST(TextTable, NumberedNamesSpreadOverTheSlotsAndAreFound) {
         EXPECT_EQ(found, kNames) << shape.head;
         const std::string longer = names[0] + "x";
         EXPECT_EQ(table.find(longer, -1), -1) << shape.head;
+    }
+}
+
+// Names found to share one slot under one run's hash (as someone could find them under a fixed
+// hash and put them into a script) spread over the slots under another run's, and a table finds
+// them under either.
+TEST(TextTable, NamesChosenToShareASlotUnderOneSeedSpreadUnderAnother) {
+    constexpr uint64_t kChosenFor = 0x0123456789ABCDEFull, kOther = 0xFEDCBA9876543210ull;
+    constexpr size_t kSlots = 1024;
+    std::vector<std::string> names;
+    char name[9];
+    for (uint32_t i = 0; names.size() < 200; ++i) {
+        std::snprintf(name, sizeof name, "N%07X", i);
+        if ((plxc::headHash(plxc::textHead(name, 8), 8, kChosenFor) & (kSlots - 1)) == 0) names.push_back(name);
+    }
+    std::vector<bool> slotUsed(kSlots);
+    size_t slots = 0;
+    for (const std::string& n : names) {
+        size_t slot = plxc::headHash(plxc::textHead(n.data(), n.size()), n.size(), kOther) & (kSlots - 1);
+        slots += !slotUsed[slot];
+        slotUsed[slot] = true;
+    }
+    // Two hundred keys spread at random over 1,024 slots take about 180 of them.
+    EXPECT_GT(slots, 150u);
+    for (uint64_t seed : {kChosenFor, kOther}) {
+        plxc::TextTable table(seed);
+        for (size_t i = 0; i < names.size(); ++i) table.insert(names[i], int32_t(i));
+        int found = 0;
+        for (size_t i = 0; i < names.size(); ++i) found += table.find(names[i], -1) == int32_t(i);
+        EXPECT_EQ(found, int(names.size())) << seed;
+        EXPECT_EQ(table.find("N0000000x", -1), -1);
     }
 }
 
