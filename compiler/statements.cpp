@@ -911,14 +911,14 @@ static bool acceptsFirstPass(const StatementRule& rule, const Statement& s) {
 // [SECTION] Line analysis and line compilation
 // ============================================================================================
 
-// Keeps what the first pass recognised of a line without error (r: 0, or 255 for no tokens),
-// once the line is analysed.
-static void keepRecognised(Compilation& c, std::string_view line, const Statement& s, int32_t r) {
+// Keeps what the first pass recognised of a line without error (its s.v tokens, none for a
+// line of no tokens), once the line is analysed.
+static void keepRecognised(Compilation& c, std::string_view line, const Statement& s) {
     if (c.lineIndex >= c.recognisedLines.size() || line.size() >= Compilation::kLongLine) return;
     static_assert(kOpcodeMask < 0x4000 && kIFormFlag == 0x4000 && kTokenSlots < Compilation::kUnknown);
     Compilation::RecognisedLine& kept = c.recognisedLines[c.lineIndex];
     kept.first = static_cast<uint32_t>(c.recognisedTokens.size());
-    kept.count = static_cast<uint8_t>(r == 0 ? s.v : 0);
+    kept.count = static_cast<uint8_t>(s.v);
     kept.m = static_cast<uint8_t>(s.m) & 3;
     kept.facts = s.lineFacts & 3;
     kept.keyword = static_cast<int16_t>(s.k | s.t);
@@ -1066,7 +1066,7 @@ int32_t analyseLine(Compilation& c, std::string_view line) {
     // Kept once analysed, with the words of the names it declared and the texts it added, so
     // that the second pass and the warnings know them without a look-up. (A name not known
     // yet stays kTypeNone.)
-    if (s.toKeep) keepRecognised(c, line, s, s.v == 0 ? 255 : 0);
+    if (s.toKeep) keepRecognised(c, line, s);
     if (r == 0 && c.settleEarly && c.lineIndex < c.recognisedLines.size()) settle(c, s, *rule);
     return r;
 }

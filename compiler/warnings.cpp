@@ -109,6 +109,9 @@ inline int32_t keptCode(int32_t word) {
            : type == kTypeLiteralNumber || type == kTypeLiteralString ? -1 : 0;
 }
 
+// The word of a token the compiler kept, as it is.
+inline int32_t keptWord(int32_t word) { return word; }
+
 // One line cut into tokens up to any comment, with the statement keyword found as the
 // compiler finds it (the first keyword other than DEFAULT, at position 0 to 2). The tokens
 // are its own (cutLine) or, without a copy, those the compiler kept of the line (keptLine).
@@ -127,27 +130,19 @@ struct LineTokens {
             return {owner->line + owner->kept[k].offset, owner->kept[k].size};
         }
     };
-    // Keyword code (I-form bit kept), 0 for a name, -1 number/text.
-    struct Codes {
-        explicit Codes(const LineTokens* o) : owner(o) {}
+    // One number per token: its own (cutLine), or made from the word the compiler kept.
+    template <int32_t (*kFromKept)(int32_t)>
+    struct Column {
+        explicit Column(const LineTokens* o) : owner(o) {}
         const LineTokens* owner;
         std::array<int32_t, kMaxTokens> items{};
         int32_t operator[](size_t k) const {
-            return owner->kept == nullptr ? items[k] : keptCode(owner->kept[k].word);
-        }
-    };
-    // A name's word as the compiler recognised it, else kTypeNone.
-    struct Words {
-        explicit Words(const LineTokens* o) : owner(o) {}
-        const LineTokens* owner;
-        std::array<int32_t, kMaxTokens> items{};
-        int32_t operator[](size_t k) const {
-            return owner->kept == nullptr ? items[k] : owner->kept[k].word;
+            return owner->kept == nullptr ? items[k] : kFromKept(owner->kept[k].word);
         }
     };
     Texts text{this};
-    Codes code{this};
-    Words word{this};
+    Column<keptCode> code{this};  // keyword code (I-form bit kept), 0 for a name, -1 number/text
+    Column<keptWord> word{this};  // a name's word as the compiler recognised it, else kTypeNone
     int m = -1;                 // position of the statement keyword, -1 for none
     int32_t keyword = 0;        // its code without the I-form bit
 
