@@ -238,9 +238,13 @@ inline bool sameBytes(const char* a, const char* b, size_t n) {
 }
 
 // Texts of the script to numbers, without a copy of any text: the keys are views into the
-// script's lines, which outlive every table. Open addressing, at most half full. A slot holds
-// its key's head and length, which decide a key of up to eight bytes (most names) without
-// reading the key where it lies in the script; the views themselves lie apart, for longer keys.
+// script's lines, which outlive every table. The keys lie in a list in the order they were
+// added, each with its head and length, which decide a key of up to eight bytes (most names)
+// without reading the key where it lies in the script; the views themselves lie apart, for
+// longer keys. The hash table over the list (open addressing, at most half full) holds 8 bytes
+// a slot: the key's place in the list and bits of its hash that tell most other keys apart
+// without reading the list. A script's tens of thousands of names then take a table small
+// enough to stay in the cache, and names declared together lie together in the list.
 class TextTable {
 public:
     explicit TextTable(uint64_t seed = processHashSeed()) : seed_(seed) {}
@@ -248,59 +252,86 @@ public:
     int32_t find(std::string_view key, int32_t missing) const {
         if (slots_.empty() || key.size() >= kNoSize) return missing;
         uint64_t head = textHead(key.data(), key.size());
-        uint32_t size = static_cast<uint32_t>(key.size()) + 1;
-        for (size_t i = headHash(head, key.size(), seed_) & mask_;; i = (i + 1) & mask_) {
+        uint64_t hash = headHash(head, key.size(), seed_);
+        uint32_t tag = tagOf(hash);
+        uint32_t size = static_cast<uint32_t>(key.size());
+        Recent* recent = nullptr;
+        if (size <= 8 && !recent_.empty()) {
+            recent = &recent_[tag & (kRecent - 1)];
+            if (recent->head == head && recent->size == size + 1) return recent->value;
+        }
+        for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
             const Slot& s = slots_[i];
-            if (s.size == 0) return missing;
-            if (s.head == head && s.size == size &&
-                (size <= 9 || sameBytes(keys_[i], key.data(), key.size())))
-                return s.value;
+            if (s.entry == 0) return missing;
+            if (s.tag != tag) continue;
+            const Entry& e = entries_[s.entry - 1];
+            if (e.head == head && e.size == size &&
+                (size <= 8 || sameBytes(keys_[s.entry - 1], key.data(), key.size()))) {
+                if (recent != nullptr) *recent = Recent{head, size + 1, e.value};
+                return e.value;
+            }
         }
     }
     // Adds `key` (not yet present) with `value`. A key of 4 GiB or more is never found.
     void insert(std::string_view key, int32_t value) {
         if (key.size() >= kNoSize) return;
-        if ((count_ + 1) * 2 > slots_.size()) grow(count_ + 1);
-        place(Slot{textHead(key.data(), key.size()), static_cast<uint32_t>(key.size()) + 1, value},
-              key.data());
-        ++count_;
+        if ((entries_.size() + 1) * 2 > slots_.size()) grow(entries_.size() + 1);
+        uint64_t head = textHead(key.data(), key.size());
+        entries_.push_back(Entry{head, static_cast<uint32_t>(key.size()), value});
+        keys_.push_back(key.data());
+        place(headHash(head, key.size(), seed_), static_cast<uint32_t>(entries_.size()));
     }
-    // Room for `count` keys in all, so that adding them never rebuilds the table.
+    // Room for `count` keys in all, so that adding them never moves the list.
     void reserve(size_t count) {
-        if (count * 2 > slots_.size()) grow(count);
+        entries_.reserve(count);
+        keys_.reserve(count);
     }
-    size_t size() const { return count_; }
+    size_t size() const { return entries_.size(); }
 
 private:
     static constexpr size_t kNoSize = UINT32_MAX;
+    struct Entry {
+        uint64_t head;
+        uint32_t size;  // the key's length
+        int32_t value;
+    };
     struct Slot {
+        uint32_t tag = 0;    // the hash's high bits
+        uint32_t entry = 0;  // the key's place in the list + 1; 0 for an empty slot
+    };
+    // The keys of up to eight bytes found last, by bits of their hash: a script uses most names
+    // a few lines after it declares them, and a look-up of a key found here reads nothing of the
+    // big table (which, for tens of thousands of names, lies beyond the processor's nearer
+    // caches). Kept only once the table is that big.
+    static constexpr size_t kRecent = 4096, kRecentFromSlots = 16384;
+    struct Recent {
         uint64_t head = 0;
-        uint32_t size = 0;  // the key's length + 1; 0 for an empty slot
+        uint32_t size = 0;  // the key's length + 1; 0 for none
         int32_t value = 0;
     };
-    void place(const Slot& slot, const char* key) {
-        size_t i = headHash(slot.head, slot.size - 1, seed_) & mask_;
-        while (slots_[i].size != 0) i = (i + 1) & mask_;
-        slots_[i] = slot;
-        keys_[i] = key;
+    static uint32_t tagOf(uint64_t hash) { return static_cast<uint32_t>(hash >> 32); }
+    void place(uint64_t hash, uint32_t entry) {
+        size_t i = hash & mask_;
+        while (slots_[i].entry != 0) i = (i + 1) & mask_;
+        slots_[i] = Slot{tagOf(hash), entry};
     }
-    // At least twice `count` slots (a power of two, 64 or more), the keys placed again.
+    // At least twice `count` slots (a power of two, 64 or more), the keys placed again from the
+    // list (their heads and lengths: the keys themselves are not read).
     void grow(size_t count) {
         size_t size = slots_.empty() ? 64 : slots_.size() * 2;
         while (size < count * 2) size *= 2;
-        std::vector<Slot> old = std::move(slots_);
-        std::vector<const char*> oldKeys = std::move(keys_);
         slots_.assign(size, Slot{});
-        keys_.assign(size, nullptr);
-        mask_ = slots_.size() - 1;
-        for (size_t i = 0; i < old.size(); ++i)
-            if (old[i].size != 0) place(old[i], oldKeys[i]);
+        mask_ = size - 1;
+        if (size >= kRecentFromSlots && recent_.empty()) recent_.assign(kRecent, Recent{});
+        for (size_t i = 0; i < entries_.size(); ++i)
+            place(headHash(entries_[i].head, entries_[i].size, seed_), static_cast<uint32_t>(i + 1));
     }
     uint64_t seed_;
     std::vector<Slot> slots_;
-    std::vector<const char*> keys_;  // by slot: where the key lies
+    std::vector<Entry> entries_;     // in the order added
+    std::vector<const char*> keys_;  // by entry: where the key lies
+    mutable std::vector<Recent> recent_;
     size_t mask_ = 0;
-    size_t count_ = 0;
 };
 
 // ---- The compilation --------------------------------------------------------------------------

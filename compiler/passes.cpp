@@ -131,8 +131,9 @@ static int32_t firstPass(Compilation& c) {
     for (auto& row : c.symbols.rows) row.clear();
     c.counts.assign(kTypeRows, 0);
     c.boundL = s.boundL;
-    // A script declares about a name a line (at most kMaxNamesPerType of each type): the name
-    // table made that size at once instead of rebuilt at every doubling.
+    // A script declares about a name a line (at most kMaxNamesPerType of each type): room for
+    // that many in the name table's list, so that it never moves (its hash table grows with the
+    // names actually declared).
     c.names.reserve(std::min<size_t>(c.lines.size(), size_t(kMaxNamesPerType) * 4));
     int32_t highest = 0;  // highest slot any block uses, its endIndex slot included
     c.recognisedLines.reserve(c.lines.size());
