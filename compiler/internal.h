@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -336,6 +337,8 @@ private:
 
 // ---- The compilation --------------------------------------------------------------------------
 
+class KeptTokenWarnings;
+
 // One call of parseScript: the caller's tables, the look-up indexes that mirror the symbol
 // table, the pass state and the errors found so far.
 struct Compilation {
@@ -398,6 +401,9 @@ struct Compilation {
     int32_t firstNoteSlot = INT32_MAX;  // main-program slot of the first header's note
     bool anySettled = false;
     bool diverged = false;  // second pass: its slots no longer follow the first pass's
+
+    // The warnings, read a stretch of lines at a time during the first pass, or nullptr.
+    KeptTokenWarnings* warnings = nullptr;
 };
 
 // ---- A recognised line ------------------------------------------------------------------------
@@ -465,8 +471,23 @@ enum class Enc : uint8_t { None, Idx, Str, Fx, Ang, Iang, Int, Col, Floor, Floor
 void prepareMenuWalk(Compilation& c);
 
 // The warnings of the compiled lines (see scriptLineWarnings), read from the tokens the first
-// pass kept where it kept them.
-std::vector<ScriptWarning> keptTokenWarnings(const Compilation& c);
+// pass kept where it kept them, a stretch of lines at a time as the first pass goes (so that it
+// can then give up the tokens of the lines it settled). Reads lines of `c` and its name table.
+class KeptTokenWarnings {
+public:
+    explicit KeptTokenWarnings(const Compilation& c);
+    ~KeptTokenWarnings();
+    KeptTokenWarnings(const KeptTokenWarnings&) = delete;
+    KeptTokenWarnings& operator=(const KeptTokenWarnings&) = delete;
+    // Reads the lines before `end` not read yet: the first pass is done with them.
+    void linesBefore(size_t end);
+    // The warnings of the whole script: call once the compilation is done.
+    std::vector<ScriptWarning> finish();
+
+private:
+    struct Pass;
+    std::unique_ptr<Pass> pass_;
+};
 
 // parseScriptLines with every statement left to the second pass, none settled by the first:
 // what settling must not change, for comparisons.

@@ -6,6 +6,8 @@
 // every line completely into the same slots. Both record each error with its 1-based line and
 // go on with the next line.
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 #include "base/pages.h"
 #include "compiler/internal.h"
@@ -115,6 +117,36 @@ static void advanceFirst(Compilation& c, int32_t word, int32_t line) {
     if (word != 0) ++c.slot;
 }
 
+// Lines the first pass analyses before the warnings read them: the kept tokens of that many
+// lines stay in the nearer caches for the warnings, and a settled line's tokens are given up
+// once read (the second pass takes its result alone), so that a big script's tokens are never
+// all kept at once.
+constexpr size_t kWarnedStretch = 2048;
+
+// Gives up the kept tokens of the settled lines from `begin` to `end`, the last lines kept: the
+// tokens of the others move down over them. A line whose tokens are given up counts as one not
+// kept (were it compiled again, it would be recognised again).
+static void forgetSettledTokens(Compilation& c, size_t begin, size_t end) {
+    Compilation::RecognisedLine* lines = c.recognisedLines.data();
+    while (begin < end && lines[begin].count == Compilation::kUnknown) ++begin;
+    if (begin == end) return;
+    size_t to = lines[begin].first;
+    for (size_t j = begin; j < end; ++j) {
+        Compilation::RecognisedLine& kept = lines[j];
+        if (kept.count == Compilation::kUnknown) continue;
+        if (kept.settled != Compilation::kNotSettled) {
+            kept.count = Compilation::kUnknown;
+        } else {
+            if (kept.first != to)
+                std::memmove(&c.recognisedTokens[to], &c.recognisedTokens[kept.first],
+                             kept.count * sizeof(Compilation::RecognisedToken));
+            kept.first = static_cast<uint32_t>(to);
+            to += kept.count;
+        }
+    }
+    c.recognisedTokens.resize(to);
+}
+
 static int32_t firstPass(Compilation& c) {
     Survey s = survey(c.lines);
     if (!s.endFound) {
@@ -145,7 +177,13 @@ static int32_t firstPass(Compilation& c) {
     for (std::string_view line : c.lines) tokenBound += std::min<size_t>((line.size() + 1) / 2, kMaxTokens);
     c.recognisedTokens.reserve(tokenBound);
     preferHugePages(c.recognisedTokens.data(), tokenBound * sizeof(Compilation::RecognisedToken));
+    size_t stretch = 0;  // the first line the warnings have not read
     for (size_t j = 0; j < c.lines.size(); ++j) {
+        if (c.warnings != nullptr && j - stretch >= kWarnedStretch) {
+            c.warnings->linesBefore(j);
+            forgetSettledTokens(c, stretch, j);
+            stretch = j;
+        }
         c.lineIndex = j;
         int32_t line = static_cast<int32_t>(std::min<size_t>(j + 1, INT32_MAX));
         if (!ensureSlot(c.program, c.slot)) {
@@ -298,6 +336,8 @@ static int32_t parse(const std::vector<std::string_view>& lines, ProgramStore& p
     for (;;) {
         Compilation c{lines, program, symbols, counts};
         c.settleEarly = settleEarly;
+        std::optional<KeptTokenWarnings> found;
+        if (warnings != nullptr) c.warnings = &found.emplace(c);
         int32_t result = compile(c);
         // Rarely (a header or REPEAT the second pass rejects) compiled again without settling,
         // so that the failed store is the one the two passes alone leave.
@@ -305,7 +345,7 @@ static int32_t parse(const std::vector<std::string_view>& lines, ProgramStore& p
             settleEarly = false;
             continue;
         }
-        if (warnings != nullptr) *warnings = keptTokenWarnings(c);
+        if (warnings != nullptr) *warnings = found->finish();
         if (result != 0) {
             errorCodes = std::move(c.errorCodes);
             errorLines = std::move(c.errorLines);

@@ -220,14 +220,25 @@ public:
     // `kept`: a compilation of the same lines, whose kept tokens are read instead of cutting
     // the lines again; nullptr for none.
     WarningPass(const std::vector<std::string_view>& lines, const Compilation* kept)
-        : lines_(lines), kept_(kept) {
-        if (kept_ == nullptr) return;
-        for (size_t type = 0; type < byWord_.size() && type < kept_->counts.size(); ++type)
-            byWord_[type].assign(static_cast<size_t>(std::max(kept_->counts[type], 0)), -1);
-    }
+        : lines_(lines), kept_(kept), namesFinal_(kept == nullptr) {}
 
     std::vector<ScriptWarning> run() {
-        for (size_t j = 0; j < lines_.size(); ++j) {
+        lines(lines_.size());
+        return finish();
+    }
+
+    // Reads the lines before `end` not read yet. Until finish, a name the compilation has not
+    // declared so far is noted aside and looked up again at the end, when its name table is
+    // complete.
+    void lines(size_t end) {
+        if (kept_ != nullptr) {
+            // Room for the names declared so far, by their words.
+            for (size_t type = 0; type < byWord_.size() && type < kept_->counts.size(); ++type) {
+                auto count = static_cast<size_t>(std::max(kept_->counts[type], 0));
+                if (byWord_[type].size() < count) byWord_[type].resize(count);
+            }
+        }
+        for (size_t j = next_; j < end && j < lines_.size(); ++j) {
             line_ = static_cast<int32_t>(std::min<size_t>(j + 1, INT32_MAX));
             LineTokens& t = tokens_;
             uint8_t facts = 0;
@@ -251,6 +262,15 @@ public:
             if (!(facts & kLineNoEmptyField)) checkEmptyFields(t);
             checkLine(t);
         }
+        next_ = std::max(next_, std::min(end, lines_.size()));
+    }
+
+    // The warnings of the whole script, once every line is read.
+    std::vector<ScriptWarning> finish() {
+        lines(lines_.size());
+        namesFinal_ = true;
+        for (const Noted& n : noted_) note(n.name, kept_->names.find(n.name, kTypeNone), n.line, n.read, n.inProcedure);
+        noted_.clear();
         finishTabRun();
         finishScript();
         std::stable_sort(warnings_.begin(), warnings_.end(),
@@ -427,25 +447,16 @@ private:
         }
     }
 
-    // The record of the name at token k, one for each text. With a compilation at hand, a name
-    // it declared is found by its word (as the token was recognised, or else in the
-    // compilation's final name table) without hashing its text again.
-    [[gnu::always_inline]] NameUse& use(const LineTokens& t, size_t k) {
-        std::string_view name = t.text[k];
-        if (kept_ != nullptr) {
-            int32_t word = t.word[k];
-            if (typeOfWord(word) == kTypeNone) word = kept_->names.find(name, kTypeNone);
-            int32_t type = typeOfWord(word);
-            if (type != kTypeNone && static_cast<size_t>(type) < byWord_.size()) {
-                std::vector<int32_t>& row = byWord_[static_cast<size_t>(type)];
-                auto index = static_cast<size_t>(indexOfWord(word));
-                if (index >= row.size()) row.resize(index + 1, -1);
-                if (row[index] < 0) {
-                    row[index] = static_cast<int32_t>(names_.size());
-                    names_.emplace_back(name, NameUse{});
-                }
-                return names_[static_cast<size_t>(row[index])].second;
-            }
+    // The record of a name, one for each text: with a compilation at hand, a name it declared
+    // is found by its word without hashing its text again, its record beside those of the
+    // names declared with it.
+    [[gnu::always_inline]] NameUse& use(std::string_view name, int32_t word) {
+        int32_t type = typeOfWord(word);
+        if (type != kTypeNone && static_cast<size_t>(type) < byWord_.size()) {
+            std::vector<NameUse>& row = byWord_[static_cast<size_t>(type)];
+            auto index = static_cast<size_t>(indexOfWord(word));
+            if (index >= row.size()) row.resize(index + 1);
+            return row[index];
         }
         int32_t index = nameIndex_.find(name, -1);
         if (index >= 0) return names_[static_cast<size_t>(index)].second;
@@ -453,16 +464,38 @@ private:
         return names_.emplace_back(name, NameUse{}).second;
     }
 
-    void defined(const LineTokens& t, size_t k) {
-        NameUse& use = this->use(t, k);
-        if (use.firstDefined == 0) use.firstDefined = line_;
-        if (!procedures_.empty()) use.definedInProcedure = true;
+    // A read (or a value given) of a name on `line`, within a procedure or not. The first line
+    // of each counts, whatever order the notes come in.
+    [[gnu::always_inline]] void note(std::string_view name, int32_t word, int32_t line, bool read, bool inProcedure) {
+        NameUse& use = this->use(name, word);
+        int32_t& first = read ? use.firstRead : use.firstDefined;
+        if (first == 0 || line < first) first = line;
+        if (!read && inProcedure) use.definedInProcedure = true;
     }
+
+    // The name at token k: by the word the compiler recognised it with, or else by its word
+    // in the compilation's name table (noted aside while that table may still grow).
+    [[gnu::always_inline]] void note(const LineTokens& t, size_t k, bool read) {
+        std::string_view name = t.text[k];
+        int32_t word = kTypeNone;
+        if (kept_ != nullptr) {
+            word = t.word[k];
+            if (typeOfWord(word) == kTypeNone) {
+                word = kept_->names.find(name, kTypeNone);
+                if (typeOfWord(word) == kTypeNone && !namesFinal_) {
+                    noted_.push_back({name, line_, read, !procedures_.empty()});
+                    return;
+                }
+            }
+        }
+        note(name, word, line_, read, !procedures_.empty());
+    }
+
+    void defined(const LineTokens& t, size_t k) { note(t, k, false); }
 
     void read(const LineTokens& t, size_t k) {
         if (!lineAscii_ && hasOddSpace(t.text[k])) return;  // warned about as bytes already
-        NameUse& use = this->use(t, k);
-        if (use.firstRead == 0) use.firstRead = line_;
+        note(t, k, true);
     }
 
     // ---- The whole script --------------------------------------------------------------------
@@ -502,25 +535,40 @@ private:
         }
     }
 
+    // Calls f(name, record) for every name read or given a value: those the compilation did
+    // not declare, then those it did (their texts as its symbol table holds them).
+    template <typename F>
+    void forEachName(F f) const {
+        for (const auto& [name, use] : names_) f(name, use);
+        if (kept_ == nullptr) return;
+        for (size_t type = 0; type < byWord_.size(); ++type) {
+            const std::vector<NameUse>& row = byWord_[type];
+            const std::vector<std::string>& declared = kept_->symbols.rows[type];
+            for (size_t index = 0; index < row.size() && index < declared.size(); ++index)
+                if (row[index].firstRead != 0 || row[index].firstDefined != 0) f(declared[index], row[index]);
+        }
+    }
+
     void nameWarnings() {
         // The names warned about, in the order of the names, so that hints and warnings on one
         // line come out in one order.
         int32_t firstProcedure = procedures_.empty() ? INT32_MAX : procedures_.front().line;
         std::vector<std::pair<std::string_view, const NameUse*>> warned;
         bool anyUndefined = false;
-        for (const auto& [name, use] : names_) {
-            if (use.firstRead == 0) continue;
+        forEachName([&](std::string_view name, const NameUse& use) {
+            if (use.firstRead == 0) return;
             bool undefined = use.firstDefined == 0;
             bool early = !undefined && use.firstDefined > use.firstRead &&
                          use.firstRead < firstProcedure && !use.definedInProcedure;
             if (undefined || early) warned.emplace_back(name, &use);
             anyUndefined = anyUndefined || undefined;
-        }
+        });
         std::sort(warned.begin(), warned.end());
         std::vector<std::string> givenNames;  // hints for the undefined, in order of the names
         if (anyUndefined) {
-            for (const auto& [name, use] : names_)
+            forEachName([&](std::string_view name, const NameUse& use) {
                 if (use.firstDefined != 0) givenNames.emplace_back(name);
+            });
             std::sort(givenNames.begin(), givenNames.end());
         }
         size_t searches = 0;
@@ -541,6 +589,15 @@ private:
 
     const std::vector<std::string_view>& lines_;
     const Compilation* kept_;
+    size_t next_ = 0;          // the first line not read yet
+    bool namesFinal_ = false;  // the compilation's name table is complete (or there is none)
+    struct Noted {
+        std::string_view name;
+        int32_t line;
+        bool read;
+        bool inProcedure;
+    };
+    std::vector<Noted> noted_;  // names not declared when read, looked up again at the end
     int32_t line_ = 0;
     bool lineAscii_ = false;  // the current line holds no byte above 0x7F
     std::vector<ScriptWarning> warnings_;
@@ -554,18 +611,26 @@ private:
     std::vector<std::pair<std::string, int32_t>> calls_;  // procedure name, line
     int32_t endBeforeProcedures_ = 0, endAfterProcedures_ = 0;
 
-    // Keyed by views into lines_, which outlives the pass; in the order of first use.
+    // The names the compilation did not declare, keyed by views into lines_ (which outlives the
+    // pass), in the order of first use.
     std::vector<std::pair<std::string_view, NameUse>> names_;
     TextTable nameIndex_;  // name -> its place in names_
-    std::array<std::vector<int32_t>, kTypeRows> byWord_;  // by type and index: place in names_, or -1
+    // The names the compilation declared, by type and index (their texts in its symbol table).
+    std::array<std::vector<NameUse>, kTypeRows> byWord_;
     LineTokens tokens_;  // the current line's
 };
 
 }  // namespace
 
-std::vector<ScriptWarning> keptTokenWarnings(const Compilation& c) {
-    return WarningPass(c.lines, &c).run();
-}
+struct KeptTokenWarnings::Pass {
+    explicit Pass(const Compilation& c) : pass(c.lines, &c) {}
+    WarningPass pass;
+};
+
+KeptTokenWarnings::KeptTokenWarnings(const Compilation& c) : pass_(std::make_unique<Pass>(c)) {}
+KeptTokenWarnings::~KeptTokenWarnings() = default;
+void KeptTokenWarnings::linesBefore(size_t end) { pass_->pass.lines(end); }
+std::vector<ScriptWarning> KeptTokenWarnings::finish() { return pass_->pass.finish(); }
 
 }  // namespace plxc
 

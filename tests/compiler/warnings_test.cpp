@@ -168,6 +168,34 @@ TEST(Warnings, AlongsideTheCompilerAsOnTheirOwn) {
     }
 }
 
+// A script of thousands of lines, whose warnings the compiler reads a stretch of lines at a
+// time as its first pass goes: names read thousands of lines before the statement that
+// declares them (on a line the compiler rejects, which declares nothing), or never given a
+// value, are told as on their own.
+TEST(Warnings, AlongsideTheCompilerOverThousandsOfLines) {
+    std::vector<std::string> lines;
+    std::vector<std::string> expected;
+    for (int i = 0; i < 6000; ++i) {
+        std::string n = std::to_string(i);
+        lines.push_back("POINT P" + n + ", 1, 2");
+        if (i % 1000 == 999) {
+            lines.push_back("MARKPOINT F" + n + " POINT");
+            lines.push_back("m" + n + " = MIDDLE P" + n + ", Nope" + n);
+            expected.push_back(std::to_string(lines.size() - 1) + ": 'F" + n + "' is used here before line");
+            expected.push_back(std::to_string(lines.size()) + ": 'Nope" + n + "' is used here, but no statement");
+        }
+        if (i % 1000 == 499 && i > 2000) lines.push_back("POINT F" + std::to_string(i - 1500) + ", 3, 4");
+    }
+    lines.push_back("POINT F4999, 3, 4");
+    lines.push_back("POINT F5999, 3, 4");
+    lines.push_back("END");
+    std::vector<ScriptWarning> own = scriptWarnings(lines);
+    EXPECT_EQ(listed(warningsAlongside(lines)), listed(own));
+    ASSERT_EQ(own.size(), expected.size());
+    for (size_t i = 0; i < own.size(); ++i)
+        EXPECT_EQ((std::to_string(own[i].line) + ": " + own[i].text).rfind(expected[i], 0), 0u) << own[i].text;
+}
+
 // Many names, many misspellings and long names: the pass stays bounded and keeps at most a few
 // hundred warnings, saying how many more there were.
 TEST(Warnings, HostileScriptsStayBounded) {
