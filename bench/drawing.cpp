@@ -3,6 +3,9 @@
 // each is well under a millisecond.
 #include <benchmark/benchmark.h>
 
+#include <random>
+#include <vector>
+
 #include "drawing/draw.h"
 #include "drawing/raster.h"
 #include "plexida.h"
@@ -117,5 +120,64 @@ void BM_Protractor(benchmark::State& state) {
         benchmark::DoNotOptimize(PLXD_PROTRACTORTOOL(&page.image, &centre, &base, &side, &diameter, &colour));
 }
 BENCHMARK(BM_Protractor);
+
+// The objects of a big generated construction (bench/peers/gen_plx.py mix), 200 of a kind per
+// iteration on one page, at centres and through points with two decimals near the page's middle:
+// circles of radius 40, whole lines at every angle, the short sides of right-angle marks, and
+// point marks (plus signs of the default size 8).
+struct MixPlaces {
+    std::vector<Point> at;
+    std::vector<double> angle;
+    MixPlaces() {
+        std::mt19937 rng{13};
+        std::uniform_int_distribution<int> x(26000, 38000), y(18000, 30000), a(0, 35999);
+        for (int k = 0; k < 200; ++k) {
+            at.push_back(pt(x(rng) / 100.0, y(rng) / 100.0));
+            angle.push_back(a(rng) / 100.0 * 3.141592653589793 / 180);
+        }
+    }
+};
+
+void BM_MixCircles200(benchmark::State& state) {
+    Page page;
+    MixPlaces m;
+    for (auto _ : state)
+        for (const Point& c : m.at) {
+            Circle circle{c.x, c.y, 40, 0, 0, 0x202020, 1};
+            benchmark::DoNotOptimize(PLXD_CIRCLE(&page.image, &circle));
+        }
+}
+BENCHMARK(BM_MixCircles200);
+
+void BM_MixLines200(benchmark::State& state) {
+    Page page;
+    MixPlaces m;
+    std::vector<Line> lines;
+    for (size_t k = 0; k < m.at.size(); ++k)
+        lines.push_back(ln(m.at[k].x, m.at[k].y, std::cos(m.angle[k]), -std::sin(m.angle[k])));
+    for (auto _ : state)
+        for (const Line& line : lines) benchmark::DoNotOptimize(PLXD_LINE(&page.image, &line));
+}
+BENCHMARK(BM_MixLines200);
+
+void BM_MixShortSegments200(benchmark::State& state) {
+    Page page;
+    MixPlaces m;
+    Line pen = ln(0, 0, 1, 0);
+    std::vector<Point> ends;
+    for (size_t k = 0; k < m.at.size(); ++k)
+        ends.push_back(pt(m.at[k].x + 7 * std::cos(m.angle[k]), m.at[k].y - 7 * std::sin(m.angle[k])));
+    for (auto _ : state)
+        for (size_t k = 0; k < ends.size(); ++k) benchmark::DoNotOptimize(PLXD_LINEP(&page.image, &m.at[k], &ends[k], &pen));
+}
+BENCHMARK(BM_MixShortSegments200);
+
+void BM_MixPoints200(benchmark::State& state) {
+    Page page;
+    MixPlaces m;
+    for (auto _ : state)
+        for (const Point& p : m.at) benchmark::DoNotOptimize(PLXD_POINT(&page.image, &p));
+}
+BENCHMARK(BM_MixPoints200);
 
 }  // namespace

@@ -626,11 +626,61 @@ int ceilSmall(double x) {
 // used where the curve is steep). Each edge is shared by the two rows either side of it.
 constexpr int kRowBlock = 64;  // rows a block, at most
 
+constexpr int kRunLanes = 4;    // rows whose runs are worked out at once (phaseRuns)
+
 struct RowBlock {
     double t[kRowBlock + 1], h[kRowBlock + 1];
-    int right[kRowBlock + 1], left[kRowBlock + 1];
-    int rightMiddle[kRowBlock], leftMiddle[kRowBlock];
+    // Room for the lanes phaseRuns reads past the block's last row (kept set, see padRows).
+    int right[kRowBlock + kRunLanes + 1], left[kRowBlock + kRunLanes + 1];
+    int rightMiddle[kRowBlock + kRunLanes], leftMiddle[kRowBlock + kRunLanes];
+    // Each regular row's runs: left lo0 .. hi0, right lo1 .. hi1 (see phaseRuns).
+    int lo0[kRowBlock + kRunLanes], hi0[kRowBlock + kRunLanes], lo1[kRowBlock + kRunLanes],
+        hi1[kRowBlock + kRunLanes];
+
+    // Sets the columns past edge n and row n - 1, which the last lanes of phaseRuns read
+    // (their runs are never drawn).
+    void padRows(int n) {
+        for (int i = 0; i < kRunLanes; ++i) {
+            right[n + 1 + i] = left[n + 1 + i] = 0;
+            rightMiddle[n + i] = leftMiddle[n + i] = 0;
+        }
+    }
 };
+
+typedef int32_t RunLanes __attribute__((vector_size(4 * kRunLanes)));
+
+[[gnu::always_inline]] inline RunLanes loadLanes(const int* p) {
+    RunLanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+[[gnu::always_inline]] inline void storeLanes(int* p, RunLanes v) { std::memcpy(p, &v, sizeof v); }
+
+// The runs of the regular rows from .. to - 1 of a block: rows drawn whole on either side of
+// the centre's row, off the poles. Their far edge (the smaller half-width) is k + kFar, the
+// nearer k + kNear, so the right run is ceil(cx + hFar) .. ceil(cx + hNear) - 1 and the left
+// floor(cx - hNear) + 1 .. floor(cx - hFar); a side whose run would be empty (the curve steep
+// there) takes the one pixel at the row's centre instead. Four rows at a time in vector lanes.
+template <int kFar, int kNear>
+void phaseRuns(RowBlock& b, int from, int to) {
+    const RunLanes one = {1, 1, 1, 1};
+    for (int k = from; k < to; k += kRunLanes) {
+        RunLanes rightIn = loadLanes(b.right + k + kFar), rightOut = loadLanes(b.right + k + kNear) - one;
+        const RunLanes rightMiddle = loadLanes(b.rightMiddle + k);
+        RunLanes steep = rightIn > rightOut;
+        rightIn = (rightMiddle & steep) | (rightIn & ~steep);
+        rightOut = (rightMiddle & steep) | (rightOut & ~steep);
+        RunLanes leftIn = loadLanes(b.left + k + kFar), leftOut = loadLanes(b.left + k + kNear) + one;
+        const RunLanes leftMiddle = loadLanes(b.leftMiddle + k);
+        steep = leftIn < leftOut;
+        leftIn = (leftMiddle & steep) | (leftIn & ~steep);
+        leftOut = (leftMiddle & steep) | (leftOut & ~steep);
+        storeLanes(b.lo0 + k, leftOut);
+        storeLanes(b.hi0 + k, leftIn);
+        storeLanes(b.lo1 + k, rightIn);
+        storeLanes(b.hi1 + k, rightOut);
+    }
+}
 
 // Edges from `edge` and rows from `row` on (to n + 1 and n) one at a time, as halfWidth
 // computes them; the columns by floorSmall and ceilSmall for a circle far from the limits
@@ -733,15 +783,41 @@ template <bool kSmall, typename Span>
                 span(rightIn, rightOut, j);
             }
         };
+        // The regular rows from .. to - 1, their runs worked out first.
+        auto regular = [&](int from, int to, auto phase) __attribute__((always_inline)) {
+            if (from >= to) return;
+            phase(from, to);
+            for (int k = from; k < to; ++k) {
+                const int j = first + k;
+                if (filled) {
+                    span(b.lo0[k], b.hi1[k], j);
+                } else {
+                    span(b.lo0[k], b.hi0[k], j);
+                    span(b.lo1[k], b.hi1[k], j);
+                }
+            }
+        };
         // The edges' offsets t never decrease down the rows: first the rows wholly above the
-        // centre's row (below < 0: the lower edge is the nearer), then those that hold it (the
-        // radius), then those wholly below it (above > 0: the upper edge). A row whose nearer
-        // edge is a radius or more away only touches the pole and is not drawn; below the
-        // centre so is every row after it.
+        // centre's row (below < 0: the lower edge is the nearer, the upper the farther), then
+        // those that hold it (the radius), then those wholly below it (above > 0: the upper
+        // edge is the nearer). A row whose nearer edge is a radius or more away only touches
+        // the pole and is not drawn; below the centre so is every row after it. The rows whose
+        // farther edge lies past the pole (half-width 0) come first above the centre and last
+        // below it; those and the centre's rows go one at a time.
+        b.padRows(n);
         int k = 0;
-        for (; k < n && b.t[k + 1] < 0; ++k)
-            if (-b.t[k + 1] < r) row(k, b.right[k + 1], b.left[k + 1]);
+        for (; k < n && b.t[k + 1] < 0 && !(-b.t[k + 1] < r); ++k) {
+        }
+        for (; k < n && b.t[k + 1] < 0 && b.h[k] == 0; ++k) row(k, b.right[k + 1], b.left[k + 1]);
+        int end = k;
+        while (end < n && b.t[end + 1] < 0) ++end;
+        regular(k, end, [&](int from, int to) { phaseRuns<0, 1>(b, from, to); });
+        k = end;
         for (; k < n && b.t[k] <= 0; ++k) row(k, rightRadius, leftRadius);
+        end = k;
+        while (end < n && b.t[end] < r && b.h[end + 1] != 0) ++end;
+        regular(k, end, [&](int from, int to) { phaseRuns<1, 0>(b, from, to); });
+        k = end;
         for (; k < n && b.t[k] < r; ++k) row(k, b.right[k], b.left[k]);
     }
 }
