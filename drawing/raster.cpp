@@ -787,15 +787,27 @@ template <bool kSmall, typename Span>
         auto regular = [&](int from, int to, auto phase) __attribute__((always_inline)) {
             if (from >= to) return;
             phase(from, to);
-            for (int k = from; k < to; ++k) {
-                const int j = first + k;
-                if (filled) {
-                    span(b.lo0[k], b.hi1[k], j);
-                } else {
-                    span(b.lo0[k], b.hi0[k], j);
-                    span(b.lo1[k], b.hi1[k], j);
-                }
+            if (filled) {
+                for (int k = from; k < to; ++k) span(b.lo0[k], b.hi1[k], first + k);
+                return;
             }
+            for (int k = from; k < to; ++k) {
+                span(b.lo0[k], b.hi0[k], first + k);
+                span(b.lo1[k], b.hi1[k], first + k);
+            }
+        };
+        // The first edge e from `from` to n whose offset is at least `limit` (n + 1 when none):
+        // the offsets never decrease down the edges.
+        auto firstEdgeFrom = [&](int from, double limit) {
+            int lo = from, hi = n + 1;
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                if (b.t[mid] >= limit)
+                    hi = mid;
+                else
+                    lo = mid + 1;
+            }
+            return lo;
         };
         // The edges' offsets t never decrease down the rows: first the rows wholly above the
         // centre's row (below < 0: the lower edge is the nearer, the upper the farther), then
@@ -809,13 +821,20 @@ template <bool kSmall, typename Span>
         for (; k < n && b.t[k + 1] < 0 && !(-b.t[k + 1] < r); ++k) {
         }
         for (; k < n && b.t[k + 1] < 0 && b.h[k] == 0; ++k) row(k, b.right[k + 1], b.left[k + 1]);
-        int end = k;
-        while (end < n && b.t[end + 1] < 0) ++end;
+        // Above: the rows up to the first whose lower edge is at or below the centre.
+        int end = std::min(firstEdgeFrom(k + 1, 0.0) - 1, n);
         regular(k, end, [&](int from, int to) { phaseRuns<0, 1>(b, from, to); });
         k = end;
         for (; k < n && b.t[k] <= 0; ++k) row(k, rightRadius, leftRadius);
-        end = k;
-        while (end < n && b.t[end] < r && b.h[end + 1] != 0) ++end;
+        // Below: the rows whose lower edge is still inside the radius (its half-width above 0;
+        // for a radius this small a product of two small differences may round to 0, so the
+        // half-widths themselves are looked at).
+        if (r > 1e-100) {
+            end = std::max(k, std::min(firstEdgeFrom(k, r) - 1, n));
+        } else {
+            end = k;
+            while (end < n && b.t[end] < r && b.h[end + 1] != 0) ++end;
+        }
         regular(k, end, [&](int from, int to) { phaseRuns<1, 0>(b, from, to); });
         k = end;
         for (; k < n && b.t[k] < r; ++k) row(k, b.right[k], b.left[k]);

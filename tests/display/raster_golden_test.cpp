@@ -424,5 +424,16 @@ TEST(CircleGolden, OutlinesMatchTheRowRuleEverywhere) {
             referenceCircle(want, cx, cy, r, kGoldenInk);
             ASSERT_EQ(firstDifference(got, want), "") << b << " bytes: " << cx << ", " << cy << " radius " << r;
         }
+        // Radii so small that the half-widths' products round to zero, centres on and beside
+        // pixel edges (a centre on a row's edge is left out: the rule and the rows it walks
+        // differ there on which of the two rows such a radius touches).
+        for (double r : {1e-120, 1e-200, 5e-324})
+            for (double cx : {10.0, 10.5, 10.5 - 1e-15})
+                for (double cy : {7.0, 7.25, 7.5 + 1e-15}) {
+                    Twin got(base), want(base);
+                    drawCircle(got, cx, cy, r, kGoldenInk);
+                    referenceCircle(want, cx, cy, r, kGoldenInk);
+                    ASSERT_EQ(firstDifference(got, want), "") << b << " bytes: " << cx << ", " << cy << " radius " << r;
+                }
     }
 }
