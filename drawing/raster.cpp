@@ -204,6 +204,7 @@ struct Pixels {
 
     explicit Pixels(const Surface& s)
         : base(s.image + kImageHeaderBytes), width(s.width), height(s.height) {}
+    Pixels(uint8_t* image, int w, int h) : base(image + kImageHeaderBytes), width(w), height(h) {}
     uint8_t* at(int x, int y) const { return base + (size_t(y) * size_t(width) + size_t(x)) * sizeof(P); }
     P get(int x, int y) const {
         P v;
@@ -481,6 +482,13 @@ void filledBox(const Surface& s, const Pixels<P>& px, int64_t X1, int64_t Y1, in
 void drawLine(uint8_t* target, double x1, double y1, double x2, double y2, uint32_t colour,
               LineKind kind, uint16_t style) {
     if (!usable(x1) || !usable(y1) || !usable(x2) || !usable(y2)) return;
+    if (target != nullptr && kind == LineKind::Segment && imageBytesPerPixel(target) == 2) {
+        // A segment on an image of the screen's format (the page's strokes): the surface's
+        // set-up in line, nothing to mark as changed.
+        const int w = imageWidth(target), h = imageHeight(target);
+        if (w < 1 || h < 1) return;
+        return segment(Pixels<uint16_t>(const_cast<uint8_t*>(target), w, h), x1, y1, x2, y2, to565(colour), style);
+    }
     Surface s = openSurface(target);
     if (!s.image) return;
     withPixelType(s, [&]<typename P>() {

@@ -144,19 +144,32 @@ void drawThickSegment(uint8_t* target, double x1, double y1, double x2, double y
                       uint32_t colour, uint16_t style, int width) {
     if (width <= 0) return;
     if (figureRecording(target)) recordSegment(x1, y1, x2, y2, colour, style, width);
-    const TargetInfo info = targetInfo(target);
+    TargetInfo info;
+    bool known = false;  // info has been asked for
     const double half = width / 2.0;
     // Steep strokes are offset in x, flat ones (45 degrees included) in y.
     const bool steep = std::fabs(x2 - x1) < std::fabs(y2 - y1);
     if (std::max({std::fabs(x1), std::fabs(y1), std::fabs(x2), std::fabs(y2)}) > kFarAway) {
         // Cut a far-reaching segment to the target (with room for the pen), keeping the style's
         // phase at the new start.
+        info = targetInfo(target);
+        known = true;
         const double startMajor = steep ? y1 : x1;
         const double m = half + 2;
         if (!clipSegmentToBox(x1, y1, x2, y2, -m, -m, info.width + m, info.height + m)) return;
         const double skipped = std::fabs(std::floor((steep ? y1 : x1) + 0.5) - std::floor(startMajor + 0.5));
         style = rotateLeft(style, int(std::fmod(skipped, 16.0)));
     }
+    if (width == 1 && target != nullptr) {
+        // One stroke, half a pixel before the line, on an image: the raster clips it itself
+        // (the test below only spares it strokes that cannot reach the target).
+        if (steep)
+            drawLine(target, x1 - 0.5, y1, x2 - 0.5, y2, colour, LineKind::Segment, style);
+        else
+            drawLine(target, x1, y1 - 0.5, x2, y2 - 0.5, colour, LineKind::Segment, style);
+        return;
+    }
+    if (!known) info = targetInfo(target);
     // Along the major axis only the part over the target matters: there the segment spans lo to
     // hi across it, and stroke k spans lo - half + k to hi - half + k; keep the k whose stroke
     // can touch a pixel centre 0 .. limit - 1.
