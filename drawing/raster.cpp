@@ -517,11 +517,19 @@ namespace {
 template <typename P>
 void levelRun(const Pixels<P>& px, bool xMajor, double a1, double a2, double b, P value) {
     const int majorSize = xMajor ? px.width : px.height, minorSize = xMajor ? px.height : px.width;
-    const double m1 = std::floor(a1 + 0.5), m2 = std::floor(a2 + 0.5);
-    const double lo = std::max(std::min(m1, m2), 0.0), hi = std::min(std::max(m1, m2), double(majorSize - 1));
-    if (lo > hi) return;
     if (!(b + 0.5 >= 0.0 && b + 0.5 < minorSize)) return;
-    const int n = int(b + 0.5), first = int(lo), count = int(hi) - first + 1;
+    // The ends' pixels floor(a + 0.5), with a held to -2 .. majorSize + 1 first (usable
+    // coordinates are finite): an end beyond the target stays beyond it, so the clipped run is
+    // the same, and the floor is a truncation corrected for negative numbers.
+    auto end = [&](double a) {
+        const double v = std::clamp(a + 0.5, -2.0, majorSize + 1.0);
+        const int i = int(v);
+        return i - (double(i) > v);
+    };
+    const int m1 = end(a1), m2 = end(a2);
+    const int first = std::max(std::min(m1, m2), 0), last = std::min(std::max(m1, m2), majorSize - 1);
+    if (first > last) return;
+    const int n = int(b + 0.5), count = last - first + 1;
     if (xMajor) return fillRun<true>(px.at(first, n), count, value);
     uint8_t* at = px.at(n, first);
     const size_t stride = size_t(px.width) * sizeof(P);
@@ -539,15 +547,24 @@ void drawPlus(uint8_t* target, double x, double y, double h, uint32_t colour) {
         drawLine(target, x, top, x, bottom, colour);
         return;
     }
+    // Across: |dx| >= |dy| = 0, along x. Down: along y unless it is a point (h = 0), when
+    // segment() takes x as the major axis too.
+    const bool point = top == bottom;
+    if (imageBytesPerPixel(target) == 2) {  // the page's format: the surface's set-up in line
+        const int w = imageWidth(target), hgt = imageHeight(target);
+        if (w < 1 || hgt < 1) return;
+        const Pixels<uint16_t> px(target, w, hgt);
+        const uint16_t value = to565(colour);
+        levelRun(px, true, left, right, y, value);
+        levelRun(px, point, point ? x : top, point ? x : bottom, point ? top : x, value);
+        return;
+    }
     Surface s = openSurface(target);
     if (!s.image) return;
     withPixelType(s, [&]<typename P>() {
         Pixels<P> px(s);
         P value = P(pixelValue(colour, s.bytesPerPixel));
-        // Across: |dx| >= |dy| = 0, along x. Down: along y unless it is a point (h = 0), when
-        // segment() takes x as the major axis too.
         levelRun(px, true, left, right, y, value);
-        const bool point = top == bottom;
         levelRun(px, point, point ? x : top, point ? x : bottom, point ? top : x, value);
     });
 }

@@ -387,10 +387,11 @@ TEST(SegmentGolden, SolidSegmentsMatchTheStepRuleEverywhere) {
 }
 
 TEST(SegmentGolden, PlusSignsAreTheirTwoSegments) {
-    // Inside, across every edge, wholly outside; sizes negative, zero and tiny; at every depth.
+    // Inside, across every edge, wholly outside; sizes negative, zero, tiny and huge; at every
+    // depth.
     std::mt19937 rng{5};
     std::uniform_real_distribution<double> at(-12, 74), size(-9, 9);
-    const double sizes[] = {0, 1e-12, -0.5, 0.5, 1, 2.5};
+    const double sizes[] = {0, 1e-12, -0.5, 0.5, 1, 2.5, 1e5, -3e9, 1e200};
     for (int b : {1, 2, 4}) {
         TestImage base(61, 37, b);
         for (int k = 0; k < 2000; ++k) {
