@@ -121,15 +121,17 @@ void uniteChanged(const ScreenRect& r) {
     changed.height = y2 - changed.y;
 }
 
-// Columns [left, right) of a row (inside the screen) changed.
-void markRow(int y, int left, int right) {
+// Columns [left, right) of a row (inside the screen) changed; `exact` when these are the first
+// and last columns that differ from what the row showed (an image put on an unchanged row).
+void markRow(int y, int left, int right, bool exact = false) {
     ScreenRowSpan& s = changedRows[size_t(y)];
     if (s.right <= s.left) {
-        s = ScreenRowSpan{left, right};
+        s = ScreenRowSpan{left, right, exact};
         return;
     }
     s.left = std::min(s.left, left);
     s.right = std::max(s.right, right);
+    s.exact = false;
 }
 
 // Adds a rectangle (already inside the screen) to what changed, without asking for a present.
@@ -342,7 +344,7 @@ bool displayPutImage(const uint8_t* image, int x, int y) {
         int first = equalUntil(from, to, 0, span);
         int last = equalSince(from, to, first, span - 1);
         std::memcpy(to + first, from + first, size_t(last - first + 1) * 2);
-        if (rowsKnown) markRow(row, x1 + first, x1 + last + 1);
+        if (rowsKnown) markRow(row, x1 + first, x1 + last + 1, true);
         left = std::min(left, x1 + first);
         right = std::max(right, x1 + last);
         if (top < 0) top = row;

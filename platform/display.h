@@ -83,9 +83,12 @@ struct ScreenRect {
     int x = 0, y = 0, width = 0, height = 0;
     bool empty() const { return width <= 0 || height <= 0; }
 };
-// The columns [left, right) of one screen row; empty when right <= left.
+// The columns [left, right) of one screen row; empty when right <= left. `exact`: the row was
+// changed since the last present only by one image put on the screen, so columns left and
+// right - 1 both differ from what the row showed then (the span is the box of its changes).
 struct ScreenRowSpan {
     int left = 0, right = 0;
+    bool exact = false;
 };
 // The screen changed only inside `changed` (clipped to the screen; an empty one still asks for a
 // present). The rectangles marked since the last present are united and handed to the recorder,

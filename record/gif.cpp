@@ -460,9 +460,12 @@ void putWord(std::vector<uint8_t>& bytes, int value) {
 uint32_t fixedColour(uint16_t p) { return fixedPalette().rgb[fixedPalette().indexOf565[p]]; }
 
 // The smallest rectangle holding every pixel inside `area` whose colour differs from what is
-// shown. Exact colours: the first and the last changed rows are found by comparing whole rows;
-// the rows between are searched only outside the columns already known to change (only those
-// can widen the rectangle), so a frame costs about one reading of the area however much changed.
+// shown. Exact colours: rows whose changes the display knows exactly (an image put on them) are
+// taken as it says, unread; of the others, the first and the last changed rows are found by
+// comparing whole rows, and the rows between are searched only outside the columns already known
+// to change (only those can widen the rectangle), so a frame costs at most one reading of the
+// area however much changed. (What is shown equals the screen at the last present, against
+// which the display measured.)
 Rect changedRect(const GifWriter* w, const uint16_t* picture, int stride, const Rect& area) {
     if (!w->anyShown) return Rect{0, 0, w->width - 1, w->height - 1};
     Rect r{w->width, w->height, -1, -1};
@@ -479,7 +482,14 @@ Rect changedRect(const GifWriter* w, const uint16_t* picture, int stride, const 
             from = std::max(x0, w->rows[y].left);
             to = std::min(x1, w->rows[y].right);
         };
+        // A row the display vouches for: its span is the box of its changes (an image put there).
+        auto exactRow = [&](int y) {
+            if (w->rows == nullptr || !w->rows[y].exact) return false;
+            const ScreenRowSpan& s = w->rows[y];
+            return s.left >= x0 && s.right <= x1 && s.left < s.right;
+        };
         auto rowChanged = [&](int y) {
+            if (exactRow(y)) return true;
             int from, to;
             spanOf(y, from, to);
             return from < to && std::memcmp(rowOf(y) + from, shownRow(y) + from, size_t(to - from) * 2) != 0;
@@ -493,6 +503,11 @@ Rect changedRect(const GifWriter* w, const uint16_t* picture, int stride, const 
         r.top = top;
         r.bottom = bottom;
         for (int y = top; y <= bottom; ++y) {
+            if (exactRow(y)) {
+                r.left = std::min(r.left, w->rows[y].left);
+                r.right = std::max(r.right, w->rows[y].right - 1);
+                continue;
+            }
             const uint16_t* a = rowOf(y);
             const uint16_t* b = shownRow(y);
             int spanFrom, spanTo;

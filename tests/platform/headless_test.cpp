@@ -349,7 +349,8 @@ TEST(HeadlessScreen, ChangedFramesArePresentedAtTheNextSleepOrRead) {
 // screen for a plain mark, a resize or a recorder newly set; nothing for an image equal to the
 // screen, which is still presented.
 std::vector<ScreenRect> recordedChanges;
-// The rows of the last frame, "left-right" per row with a change ("" none, "?" not known).
+// The rows of the last frame, "left-right" per row with a change, " exact" added when the display
+// vouches for the span ("" none, "?" not known).
 std::vector<std::string> recordedRows;
 
 const DisplayRecorder kChangeRecorder = {
@@ -358,7 +359,8 @@ const DisplayRecorder kChangeRecorder = {
         recordedRows.assign(size_t(height), rows ? "" : "?");
         for (int y = 0; rows && y < height; ++y)
             if (rows[y].right > rows[y].left)
-                recordedRows[size_t(y)] = std::to_string(rows[y].left) + "-" + std::to_string(rows[y].right);
+                recordedRows[size_t(y)] = std::to_string(rows[y].left) + "-" + std::to_string(rows[y].right) +
+                                          (rows[y].exact ? " exact" : "");
     },
     [](double, std::string&) { return true; }};
 
@@ -442,8 +444,8 @@ TEST(HeadlessScreen, AnImagePutOnTheScreenMarksOnlyWhatChanged) {
     });
     std::vector<std::string> want(12);
     want[1] = want[2] = "14-16";
-    want[6] = "2-3";
-    want[9] = "0-3";
+    want[6] = "2-3 exact";
+    want[9] = "0-3 exact";
     EXPECT_EQ(rows, want);
     EXPECT_EQ(rowsAfter([] { displayMarkDirty(); }), std::vector<std::string>(12, "?"));
     EXPECT_EQ(rowsAfter([] { displayMarkChanged(ScreenRect{}); }), std::vector<std::string>(12));
@@ -475,6 +477,65 @@ TEST(HeadlessScreen, AnImagePutOnTheScreenMarksOnlyWhatChanged) {
     displaySleep(20);
     ASSERT_EQ(recordedChanges.size(), 1u);
     EXPECT_EQ(sides(recordedChanges[0]), std::vector<int>({0, 0, 8, 4}));
+    displaySetRecorder(nullptr);
+}
+
+// A row's span is exact only when one image put on the screen changed the row since the last
+// present: its first and last columns then differ from what the row showed, and nothing outside
+// it does. Two puts on a row, or a put and a mark, leave the span a bound only.
+std::vector<uint16_t> shownBefore, shownNow;
+std::vector<ScreenRowSpan> exactRows;
+
+const DisplayRecorder kExactRecorder = {
+    [](const uint16_t* pixels, int width, int height, const ScreenRect&, const ScreenRowSpan* rows, double) {
+        shownBefore = shownNow;
+        shownNow.assign(pixels, pixels + size_t(width) * height);
+        exactRows = rows ? std::vector<ScreenRowSpan>(rows, rows + height) : std::vector<ScreenRowSpan>{};
+    },
+    [](double, std::string&) { return true; }};
+
+TEST(HeadlessScreen, ARowChangedByOneImageHasAnExactSpan) {
+    ASSERT_TRUE(displayResetHeadless());
+    ASSERT_TRUE(displayOpen(12, 4));
+    displaySetRecorder(&kExactRecorder);
+    displaySleep(20);  // the whole screen, rows not known
+    // A one-row image of 8 pixels, put at column 2 of the row asked.
+    auto put = [](int row, std::vector<uint16_t> pixels) {
+        std::vector<uint8_t> image(4 + pixels.size() * 2);
+        const uint16_t header[2] = {uint16_t(pixels.size() << 3 | 2), 1};
+        std::memcpy(image.data(), header, 4);
+        std::memcpy(image.data() + 4, pixels.data(), pixels.size() * 2);
+        EXPECT_TRUE(displayPutImage(image.data(), 2, row));
+    };
+    const std::vector<uint16_t> plain(8, 0), a = {0, 5, 0, 0, 5, 0, 0, 0}, b = {0, 0, 0, 0, 0, 0, 7, 0},
+                                undone = {0, 0, 0, 0, 5, 0, 0, 0};
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        std::vector<bool> exact;  // per row
+    };
+    const Step steps[] = {
+        {"one image on two rows", [&] { put(0, a); put(2, b); }, {true, false, true, false}},
+        {"two images on one row", [&] { put(0, plain); put(0, b); }, {}},
+        {"a change put and put back", [&] { put(1, a); put(1, undone); }, {}},
+        {"an image after a mark", [&] { displayMarkChanged(ScreenRect{0, 3, 1, 1}); put(3, a); }, {}},
+        {"a mark after an image", [&] { put(2, a); displayMarkChanged(ScreenRect{11, 2, 1, 1}); }, {}},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        displaySleep(20);
+        ASSERT_EQ(exactRows.size(), 4u) << step.what;
+        for (int y = 0; y < 4; ++y) {
+            const ScreenRowSpan& s = exactRows[size_t(y)];
+            EXPECT_EQ(s.exact, y < int(step.exact.size()) && step.exact[size_t(y)]) << step.what << ", row " << y;
+            for (int x = 0; x < 12; ++x) {
+                bool differs = shownNow[size_t(y) * 12 + x] != shownBefore[size_t(y) * 12 + x];
+                if (differs || (s.exact && (x == s.left || x == s.right - 1))) {
+                    EXPECT_TRUE(differs && x >= s.left && x < s.right) << step.what << " at " << x << "," << y;
+                }
+            }
+        }
+    }
     displaySetRecorder(nullptr);
 }
 
