@@ -13,14 +13,18 @@
 //
 // Speed: the pictures come straight from the screen at every frame, so the work must follow
 // what changed more than the picture's size. The caller says where the picture may have
-// changed; there rows are compared whole (memcmp) until the first and the last changed row are
-// found, the rows between only outside the columns known to change, 16 pixels at a time;
+// changed (and, for rows an image put on the screen changed, exactly where); elsewhere rows are
+// compared whole (memcmp) until the first and the last changed row are found, the rows between
+// only outside the columns known to change, 16 pixels at a time;
 // unchanged stretches reach the coder as runs of the see-through index, one colour's stretches
 // (found 8 pixels at a time, running on over unchanged pixels of that colour, and starting
 // early over a gap between changes that shows that colour already) as runs of its index. The
 // coder takes a run in O(sqrt(length)) steps (the codes of b, bb, bbb, ... are kept per index)
 // and single pixels through a small open-addressed table of codes that stays in the
-// processor's cache, cleared entry by entry.
+// processor's cache, cleared entry by entry. Where the data decide a branch, the processor
+// guesses wrong about every other time and pays for it, so the coder has few: the codes are
+// packed without a test of the word's fill, and a run is never tested for continuing the string
+// read before it (the runs it is given alternate indices).
 // Before a run of 16 pixels or more it ends the string read so far instead of following it
 // into the run pixel by pixel (LZW lets a coder end a string early; the decoder's table stays
 // in step because the coder counts the code a decoder adds even when the string is known):
@@ -171,7 +175,7 @@ public:
     bool lastAddedIs(uint8_t b) const { return pendingCount_ > 0 && pendingIndex_ == b; }
 
     // `count` pixels of index `b`.
-    void add(uint8_t b, size_t count) {
+    inline __attribute__((always_inline)) void add(uint8_t b, size_t count) {
         if (pendingCount_ > 0 && b != pendingIndex_) flushPending();
         pendingIndex_ = b;
         pendingCount_ += count;
@@ -216,14 +220,14 @@ private:
     void output(int code) {
         bits_ |= uint64_t(code) << bitCount_;
         bitCount_ += width_;
-        if (bitCount_ >= 32) {
-            if (rawLength_ + 8 > raw_.size()) raw_.resize(raw_.size() * 2);
-            uint8_t word[4] = {uint8_t(bits_), uint8_t(bits_ >> 8), uint8_t(bits_ >> 16), uint8_t(bits_ >> 24)};
-            std::memcpy(raw_.data() + rawLength_, word, 4);
-            rawLength_ += 4;
-            bits_ >>= 32;
-            bitCount_ -= 32;
-        }
+        // The low 32 bits are stored every time and kept once full: no branch on the count.
+        if (rawLength_ + 8 > raw_.size()) raw_.resize(raw_.size() * 2);
+        uint8_t word[4] = {uint8_t(bits_), uint8_t(bits_ >> 8), uint8_t(bits_ >> 16), uint8_t(bits_ >> 24)};
+        std::memcpy(raw_.data() + rawLength_, word, 4);
+        const unsigned full = unsigned(bitCount_) >> 5;  // 0 or 1: at most 31 + 12 bits
+        rawLength_ += full * 4;
+        bits_ >>= full * 32;
+        bitCount_ -= int(full * 32);
         if (nextCode_ >= widthLimit_ && width_ < 12) {
             widthLimit_ <<= 1;
             ++width_;
@@ -304,27 +308,9 @@ private:
         miss(key, slot, b);
     }
 
-    // `count` pixels of index b: while the string read is b repeated, the longest code of b
-    // repeated is taken at once; the pixel after it cannot extend it.
-    void run(uint8_t b, size_t count) {
-        if (current_ < 0) {
-            current_ = b;
-            runIndex_ = b;
-            runLength_ = 1;
-            if (--count == 0) return;
-        } else if (runLength_ == 0 || runIndex_ != b) {
-            if (count >= kCutRun) {
-                cut(b);
-                if (--count == 0) return;
-            } else {
-                // Pixel by pixel until the string read becomes b repeated (at a miss).
-                do {
-                    step(b);
-                    if (--count == 0) return;
-                } while (runLength_ == 0);
-            }
-        }
-        // The string read is b repeated runLength_ times.
+    // `count` more pixels of index b after the string read, which is b repeated runLength_
+    // times: the longest code of b repeated is taken at once; the pixel after it cannot extend it.
+    void runOn(uint8_t b, size_t count) {
         for (;;) {
             const std::vector<uint16_t>& codes = runs_[b];
             const size_t longest = codes.size();
@@ -340,15 +326,29 @@ private:
         }
     }
 
-    void flushPending() {
-        if (pendingCount_ == 1 && current_ >= 0 && (runLength_ == 0 || runIndex_ != pendingIndex_)) {
-            // One pixel after a string that it does not repeat (the usual case in rows of short
-            // stretches, such as text): one step, without the call.
-            step(pendingIndex_);
-        } else if (pendingCount_ > 0) {
-            run(pendingIndex_, pendingCount_);
-        }
+    // The pending pixels. Consecutive flushes are of different indices, so the string read never
+    // ends in a run of this one: short runs go pixel by pixel until the string becomes b
+    // repeated (at a miss), long ones end the string first; the rest is b repeated.
+    __attribute__((noinline)) void flushPending() {
+        size_t count = pendingCount_;
+        if (count == 0) return;
         pendingCount_ = 0;
+        const uint8_t b = pendingIndex_;
+        if (current_ < 0) {
+            current_ = b;
+            runIndex_ = b;
+            runLength_ = 1;
+            if (--count == 0) return;
+        } else if (count < kCutRun) {
+            do {
+                step(b);
+                if (--count == 0) return;
+            } while (runLength_ == 0);
+        } else {
+            cut(b);
+            --count;
+        }
+        runOn(b, count);
     }
 
     std::vector<uint8_t>* out_ = nullptr;
