@@ -273,6 +273,17 @@ public:
             }
         }
     }
+    // Whether the table is big enough to lie beyond the processor's nearer caches.
+    bool big() const { return slots_.size() >= kRecentFromSlots; }
+    // Asks the processor to bring in the slot where a look-up of `key` starts, for a look-up to
+    // come a little later (the table must not be empty).
+    void prefetch(std::string_view key) const {
+        uint64_t hash = headHash(textHead(key.data(), key.size()), key.size(), seed_);
+        const Slot* slot = &slots_[hash & mask_];
+        __builtin_prefetch(slot);
+        // A prefetch alone counts as no effect: a caller doing nothing else would be dropped.
+        asm volatile("" : : "r"(slot));
+    }
     // Adds `key` (not yet present) with `value`. A key of 4 GiB or more is never found.
     void insert(std::string_view key, int32_t value) {
         if (key.size() >= kNoSize) return;

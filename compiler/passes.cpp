@@ -147,6 +147,28 @@ static void forgetSettledTokens(Compilation& c, size_t begin, size_t end) {
     c.recognisedTokens.resize(to);
 }
 
+// Lines a look-up of the names a line declares is asked for ahead of its analysis.
+constexpr size_t kNamesAhead = 4;
+
+// Asks for the name table's slots of the first two tokens of a line (where a statement
+// declares its names: "l = LINE ..", "X, Y = CROSS ..", "POINT P, .."), so that by the time the
+// line is analysed they have come from memory: a script's first use of each name is a look-up
+// far in a big table, which the small table of names found last cannot answer. Only a guess:
+// the tokens are cut as nextToken cuts plain tokens, in the line's first 64 bytes.
+static void prefetchDeclaredNames(const Compilation& c, std::string_view line) {
+    if (!c.names.big()) return;
+    const char* p = line.data();
+    const char* end = p + std::min<size_t>(line.size(), 64);
+    for (int k = 0; k < 2; ++k) {
+        while (p < end && kSeparator[static_cast<unsigned char>(*p)]) ++p;
+        const char* start = p;
+        while (p < end && !kSeparator[static_cast<unsigned char>(*p)]) ++p;
+        if (p == start || p == end) return;
+        if (static_cast<unsigned char>((*start | 0x20) - 'a') < 26 && p - start <= 8)
+            c.names.prefetch(std::string_view(start, size_t(p - start)));
+    }
+}
+
 static int32_t firstPass(Compilation& c) {
     Survey s = survey(c.lines);
     if (!s.endFound) {
@@ -184,6 +206,7 @@ static int32_t firstPass(Compilation& c) {
             forgetSettledTokens(c, stretch, j);
             stretch = j;
         }
+        if (j + kNamesAhead < c.lines.size()) prefetchDeclaredNames(c, c.lines[j + kNamesAhead]);
         c.lineIndex = j;
         int32_t line = static_cast<int32_t>(std::min<size_t>(j + 1, INT32_MAX));
         if (!ensureSlot(c.program, c.slot)) {
