@@ -774,10 +774,13 @@ void smallBlock(double cx, double cy, double r, int first, int n, RowBlock& b) {
     blockFrom<true>(cx, cy, r, first, n, b, 0, 0);
 }
 
-// The runs of rows top .. bottom, each given to span(x0, x1, row).
-template <bool kSmall, typename Span>
+// The runs of rows top .. bottom, each given to span(x0, x1, row); the regular rows' runs (never
+// empty) to rows(first, from, to, b) as the arrays of the block b (row first + k for k = from ..
+// to - 1).
+template <bool kSmall, typename Span, typename Rows>
 [[gnu::always_inline]] inline void circleRowRuns(double cx, double cy, double r, int top, int bottom, int rightRadius,
-                                                 int leftRadius, int centreColumn, bool filled, Span&& span) {
+                                                 int leftRadius, int centreColumn, bool filled, Span&& span,
+                                                 Rows&& rows) {
     RowBlock b;
     for (int first = top; first <= bottom; first += kRowBlock) {
         const int n = std::min(kRowBlock, bottom - first + 1);
@@ -812,14 +815,7 @@ template <bool kSmall, typename Span>
         auto regular = [&](int from, int to, auto phase) __attribute__((always_inline)) {
             if (from >= to) return;
             phase(from, to);
-            if (filled) {
-                for (int k = from; k < to; ++k) span(b.lo0[k], b.hi1[k], first + k);
-                return;
-            }
-            for (int k = from; k < to; ++k) {
-                span(b.lo0[k], b.hi0[k], first + k);
-                span(b.lo1[k], b.hi1[k], first + k);
-            }
+            rows(first, from, to, b);
         };
         // The first edge e from `from` to n whose offset is at least `limit` (n + 1 when none):
         // the offsets never decrease down the edges.
@@ -892,10 +888,35 @@ void circleRowsOf(const Pixels<P>& px, double cx, double cy, double r, P value, 
         else
             spanOnArc(px, x0, x1, y, value, arc, cx, cy);
     };
+    // The regular rows of a block, through span, or (plainRows) straight along the rows.
+    auto spanRows = [&](int first, int from, int to, const RowBlock& b) __attribute__((always_inline)) {
+        if (filled) {
+            for (int k = from; k < to; ++k) clipped(b.lo0[k], b.hi1[k], first + k);
+            return;
+        }
+        for (int k = from; k < to; ++k) {
+            clipped(b.lo0[k], b.hi0[k], first + k);
+            clipped(b.lo1[k], b.hi1[k], first + k);
+        }
+    };
+    auto plainRows = [&](int first, int from, int to, const RowBlock& b) __attribute__((always_inline)) {
+        const size_t stride = size_t(px.width) * sizeof(P);
+        uint8_t* row = px.at(0, first + from);
+        if (filled) {
+            for (int k = from; k < to; ++k, row += stride)
+                fillRun(row + size_t(b.lo0[k]) * sizeof(P), b.hi1[k] - b.lo0[k] + 1, value);
+            return;
+        }
+        for (int k = from; k < to; ++k, row += stride) {
+            fillRun(row + size_t(b.lo0[k]) * sizeof(P), b.hi0[k] - b.lo0[k] + 1, value);
+            fillRun(row + size_t(b.lo1[k]) * sizeof(P), b.hi1[k] - b.lo1[k] + 1, value);
+        }
+    };
     if (arc.whole && leftRadius >= 1 && rightRadius + 1 < px.width)
-        circleRowRuns<kSmall>(cx, cy, r, top, bottom, rightRadius, leftRadius, centreColumn, filled, plain);
+        circleRowRuns<kSmall>(cx, cy, r, top, bottom, rightRadius, leftRadius, centreColumn, filled, plain, plainRows);
     else
-        circleRowRuns<kSmall>(cx, cy, r, top, bottom, rightRadius, leftRadius, centreColumn, filled, clipped);
+        circleRowRuns<kSmall>(cx, cy, r, top, bottom, rightRadius, leftRadius, centreColumn, filled, clipped,
+                              spanRows);
 }
 
 template <typename P>
