@@ -17,6 +17,10 @@
 
 #include "compiler/compiler.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plxc {
 
 // ---- Tokens -----------------------------------------------------------------------------------
@@ -440,7 +444,7 @@ constexpr uint8_t kLineNoEmptyField = 2;  // no two commas with only blanks and 
 
 struct Statement {
     std::array<TokenText, kTokenSlots> text;  // tokens 0 to v - 1
-    std::array<int32_t, kTokenSlots> word{};  // 0 beyond the last token
+    std::array<int32_t, kTokenSlots> word;  // 0 beyond the last token (see Statement())
     struct Written {
         const char* data;
         size_t size;
@@ -457,6 +461,18 @@ struct Statement {
     int32_t q1 = 0;      // second pass: the opcode the first pass left in the slot
     int32_t kind = 0;    // kind of the current block
     std::array<int32_t, kFields> out{};  // second pass: the instruction being built
+    // Every word 0, in five 16-byte stores and one of 4 where the processor has SSE2 (a
+    // compiler clears 84 bytes with a string instruction whose start costs more).
+    Statement() {
+        static_assert(sizeof(word) == 5 * 16 + 4);
+#if defined(__SSE2__)
+        auto* w = reinterpret_cast<char*>(word.data());
+        for (int i = 0; i < 5; ++i) _mm_storeu_si128(reinterpret_cast<__m128i*>(w + 16 * i), _mm_setzero_si128());
+        word[kTokenSlots - 1] = 0;
+#else
+        word.fill(0);
+#endif
+    }
     int32_t type(int token) const { return typeOfWord(word[static_cast<size_t>(token)]); }
     int32_t index(int token) const { return indexOfWord(word[static_cast<size_t>(token)]); }
 };

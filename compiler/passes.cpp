@@ -190,9 +190,10 @@ static int32_t firstPass(Compilation& c) {
     // names actually declared).
     c.names.reserve(std::min<size_t>(c.lines.size(), size_t(kMaxNamesPerType) * 4));
     int32_t highest = 0;  // highest slot any block uses, its endIndex slot included
+    // Each line's record is added as the line comes (written once, where it is about to be
+    // used), into room for them all.
     c.recognisedLines.reserve(c.lines.size());
     preferHugePages(c.recognisedLines.data(), c.lines.size() * sizeof(Compilation::RecognisedLine));
-    c.recognisedLines.assign(c.lines.size(), {});
     // Room for every token the lines can hold (one byte and a separator each, at most 20 a
     // line): reserved, not touched, so the list never moves as it grows.
     size_t tokenBound = 0;
@@ -207,6 +208,7 @@ static int32_t firstPass(Compilation& c) {
             stretch = j;
         }
         if (j + kNamesAhead < c.lines.size()) prefetchDeclaredNames(c, c.lines[j + kNamesAhead]);
+        c.recognisedLines.emplace_back();
         c.lineIndex = j;
         int32_t line = static_cast<int32_t>(std::min<size_t>(j + 1, INT32_MAX));
         if (!ensureSlot(c.program, c.slot)) {
