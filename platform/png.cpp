@@ -43,6 +43,57 @@ namespace {
 
 constexpr int kMaxPalette = 256;
 
+#if defined(PLX_PNG_HASHED)
+// The sum of the eight 32-bit lanes.
+[[gnu::target("avx2"), gnu::always_inline]] inline uint64_t laneTotal(__m256i v) {
+    __m128i x = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    x = _mm_add_epi32(x, _mm_shuffle_epi32(x, 0x4E));
+    x = _mm_add_epi32(x, _mm_shuffle_epi32(x, 0xB1));
+    return uint64_t(uint32_t(_mm_cvtsi128_si32(x)));
+}
+
+// The Adler-32 checksum of n bytes from p started from 1 (as zlib's adler32(1, p, n) gives it),
+// 32 bytes at a time in AVX2 lanes: per 32 bytes the sum of the bytes, and the bytes weighted
+// 32 .. 1 for the second sum, which also takes 32 times the first sum as it stood before them.
+// Blocks of at most 5,536 bytes keep every lane's sum within 32 bits; the remainders are taken
+// after each block.
+[[gnu::target("avx2")]] uint32_t adlerAvx2(const uint8_t* p, size_t n) {
+    constexpr uint32_t kBase = 65521;
+    uint64_t a = 1, b = 0;
+    const __m256i zero = _mm256_setzero_si256(), ones = _mm256_set1_epi16(1);
+    const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15,
+                                             14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    while (n >= 32) {
+        const size_t block = std::min<size_t>(n, 5536) / 32 * 32;
+        __m256i sum = zero, weighted = zero, before = zero;
+        for (size_t k = 0; k < block; k += 32) {
+            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k));
+            before = _mm256_add_epi32(before, sum);
+            sum = _mm256_add_epi32(sum, _mm256_sad_epu8(bytes, zero));
+            weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(bytes, weights), ones));
+        }
+        b = (b + block * a + 32 * laneTotal(before) + laneTotal(weighted)) % kBase;
+        a = (a + laneTotal(sum)) % kBase;
+        p += block;
+        n -= block;
+    }
+    for (size_t k = 0; k < n; ++k) {
+        a += p[k];
+        b += a;
+    }
+    return uint32_t((b % kBase) << 16 | (a % kBase));
+}
+#endif
+
+// adler32(1, p, n).
+uLong rowAdler(const uint8_t* p, size_t n) {
+#if defined(PLX_PNG_HASHED)
+    static const bool avx2 = processorHasAvx2();
+    if (avx2) return adlerAvx2(p, n);
+#endif
+    return adler32(1, p, uInt(n));
+}
+
 // The picture's colours: a palette index per 5-6-5 value, or no palette when there are more
 // than 256.
 struct Palette {
@@ -306,7 +357,7 @@ public:
             return;
         }
         lastSize_ = size;
-        lastAdler_ = adler32(1, bytes, uInt(size));
+        lastAdler_ = rowAdler(bytes, size);
         adler_ = adler32_combine(adler_, lastAdler_, z_off_t(size));
         size_t i = 0;
         if (!tokens_.empty() && bytes[0] == lastByte_) {  // the run of the row above goes on

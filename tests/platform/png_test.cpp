@@ -159,6 +159,43 @@ TEST(Png, NarrowPicturesWithRepeatedRowsReadBack) {
     }
 }
 
+// The image data of a PNG file: its IDAT chunks joined.
+std::vector<uint8_t> imageData(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> data;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const size_t length = size_t(file[at]) << 24 | size_t(file[at + 1]) << 16 | size_t(file[at + 2]) << 8 | file[at + 3];
+        if (at + 12 + length > file.size()) break;
+        if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+            data.insert(data.end(), file.begin() + long(at + 8), file.begin() + long(at + 8 + length));
+        at += 12 + length;
+    }
+    return data;
+}
+
+TEST(Png, TheStreamsChecksumHoldsForEveryRowLength) {
+    // Rows of 4 to 121 bytes, about one block of the checksum's (5,536 bytes) and two: zlib's
+    // inflate refuses a stream whose Adler-32 is wrong.
+    std::vector<int> widths;
+    for (int w = 1; w <= 40; ++w) widths.push_back(w);
+    for (int w = 1835; w <= 1850; ++w) widths.push_back(w);
+    widths.push_back(3700);
+    fs::path dir = freshDir("checksum");
+    for (int width : widths) {
+        const int height = std::max(2, 300 / width + 1);
+        std::vector<uint16_t> pixels = picture(width, height, 290);  // RGB: 3 bytes a pixel
+        fs::path path = dir / ("c" + std::to_string(width) + ".png");
+        std::string error;
+        ASSERT_TRUE(writePng565(path.string(), pixels.data(), width, height, error)) << error;
+        std::vector<uint8_t> compressed = imageData(path);
+        uLongf size = uLongf(height) * uLongf(3 * width + 1);
+        std::vector<uint8_t> rows(size + 1);
+        EXPECT_EQ(uncompress(rows.data(), &size, compressed.data(), uLong(compressed.size())), Z_OK) << width << " wide";
+        EXPECT_EQ(size, uLongf(height) * uLongf(3 * width + 1)) << width << " wide";
+    }
+}
+
 TEST(Png, CopiesLongerThanAnyTokenReadBack) {
     // One colour: the stream is one literal and a single copy one byte back running to the end,
     // of 2h - 1 bytes (1 pixel wide) or 3h - 1 (9 wide). These heights put it just past 65,532
