@@ -192,33 +192,33 @@ inline uint64_t load64(const char* p) {
     return w;
 }
 
-// A text's head: for up to eight bytes (most names) a word that, with the length, tells the
-// text from every other of that length (one or two overlapping loads); for more, all its
-// eight-byte words folded together, the last overlapping the one before it. (Every byte
-// counts: names that share their first and last eight bytes, such as a script's numbered
-// names, would otherwise all fall on one slot and make each look-up walk all of them.)
-inline uint64_t textHead(const char* p, size_t n) {
-    if (n > 8) {
-        uint64_t h = load64(p);
-        for (p += 8, n -= 8; n > 8; p += 8, n -= 8) {
-            h = (h ^ load64(p)) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
-        }
-        return h ^ (load64(p + n - 8) * 0x9E3779B97F4A7C15ull);
-    }
-    if (n >= 4) return uint64_t(load32(p)) << 32 | load32(p + n - 4);
-    if (n > 0)
-        return uint64_t(static_cast<unsigned char>(p[0])) << 16 |
-               uint64_t(static_cast<unsigned char>(p[n >> 1])) << 8 | static_cast<unsigned char>(p[n - 1]);
-    return 0;
-}
-
 // The product's high half folded onto its low half, so that every bit of both reaches the low
 // bits (a table's slot). The low half alone carries a bit only upwards: names that differ only in
 // their last bytes (the head's high bits) would all share a slot.
 inline uint64_t multiplyFold(uint64_t a, uint64_t b) {
     const unsigned __int128 h = static_cast<unsigned __int128>(a) * b;
     return static_cast<uint64_t>(h) ^ static_cast<uint64_t>(h >> 64);
+}
+
+// A text's head: for up to eight bytes (most names) a word that, with the length, tells the
+// text from every other of that length (one or two overlapping loads); for more, all its
+// eight-byte words folded together from `seed`, the last overlapping the one before it. (Every
+// byte counts: names that share their first and last eight bytes, such as a script's numbered
+// names, would otherwise all fall on one slot and make each look-up walk all of them. Each
+// fold is a multiply-and-fold of the head so far with the next word, so that a table's seed
+// enters every bit: under a fold without it, longer names could be made to share one head, and
+// so one slot, whatever the seed.)
+inline uint64_t textHead(const char* p, size_t n, uint64_t seed = 0) {
+    if (n > 8) {
+        uint64_t h = seed;
+        for (; n > 8; p += 8, n -= 8) h = multiplyFold(h ^ load64(p), 0xFF51AFD7ED558CCDull);
+        return multiplyFold(h ^ load64(p + n - 8), 0x9E3779B97F4A7C15ull);
+    }
+    if (n >= 4) return uint64_t(load32(p)) << 32 | load32(p + n - 4);
+    if (n > 0)
+        return uint64_t(static_cast<unsigned char>(p[0])) << 16 |
+               uint64_t(static_cast<unsigned char>(p[n >> 1])) << 8 | static_cast<unsigned char>(p[n - 1]);
+    return 0;
 }
 
 // The hash of a text from its head and length. `seed` picks one hash of many: a table takes the
@@ -256,7 +256,7 @@ public:
     // The value of `key`, or `missing`.
     int32_t find(std::string_view key, int32_t missing) const {
         if (slots_.empty() || key.size() >= kNoSize) return missing;
-        uint64_t head = textHead(key.data(), key.size());
+        uint64_t head = textHead(key.data(), key.size(), seed_);
         uint64_t hash = headHash(head, key.size(), seed_);
         uint32_t tag = tagOf(hash);
         uint32_t size = static_cast<uint32_t>(key.size());
@@ -282,7 +282,7 @@ public:
     // Asks the processor to bring in the slot where a look-up of `key` starts, for a look-up to
     // come a little later (the table must not be empty).
     void prefetch(std::string_view key) const {
-        uint64_t hash = headHash(textHead(key.data(), key.size()), key.size(), seed_);
+        uint64_t hash = headHash(textHead(key.data(), key.size(), seed_), key.size(), seed_);
         const Slot* slot = &slots_[hash & mask_];
         __builtin_prefetch(slot);
         // A prefetch alone counts as no effect: a caller doing nothing else would be dropped.
@@ -292,7 +292,7 @@ public:
     void insert(std::string_view key, int32_t value) {
         if (key.size() >= kNoSize) return;
         if ((entries_.size() + 1) * 2 > slots_.size()) grow(entries_.size() + 1);
-        uint64_t head = textHead(key.data(), key.size());
+        uint64_t head = textHead(key.data(), key.size(), seed_);
         entries_.push_back(Entry{head, static_cast<uint32_t>(key.size()), value});
         keys_.push_back(key.data());
         place(headHash(head, key.size(), seed_), static_cast<uint32_t>(entries_.size()));

@@ -123,6 +123,42 @@ TEST(TextTable, NamesChosenToShareASlotUnderOneSeedSpreadUnderAnother) {
     }
 }
 
+// Names longer than eight bytes made to share one head under a fold that leaves the seed out
+// (16 bytes: the first word chosen so that it cancels the last word times the fold's constant)
+// spread over the slots under a table's seed, and a table finds them. (Sharing one head, they
+// would share one slot whatever the seed, and each look-up would walk all of them.)
+TEST(TextTable, LongNamesMadeToShareAnUnseededHeadSpread) {
+    constexpr uint64_t kFold = 0x9E3779B97F4A7C15ull, kShared = 0x0123456789ABCDEFull;
+    constexpr size_t kSlots = 1024;
+    std::vector<std::string> names;
+    for (uint32_t i = 0; i < 1000; ++i) {
+        char last[9];
+        std::snprintf(last, sizeof last, "L%07u", i);
+        uint64_t lastWord, firstWord;
+        std::memcpy(&lastWord, last, 8);
+        firstWord = kShared ^ (lastWord * kFold);
+        std::string name(16, '\0');
+        std::memcpy(name.data(), &firstWord, 8);
+        std::memcpy(name.data() + 8, last, 8);
+        names.push_back(name);
+    }
+    for (uint64_t seed : {plxc::processHashSeed(), uint64_t(0xFEDCBA9876543210ull)}) {
+        std::vector<bool> slotUsed(kSlots);
+        size_t slots = 0;
+        for (const std::string& n : names) {
+            size_t slot = plxc::headHash(plxc::textHead(n.data(), n.size(), seed), n.size(), seed) & (kSlots - 1);
+            slots += !slotUsed[slot];
+            slotUsed[slot] = true;
+        }
+        // A thousand keys spread at random over 1,024 slots take about 630 of them.
+        EXPECT_GT(slots, 500u) << seed;
+        plxc::TextTable table(seed);
+        for (size_t i = 0; i < names.size(); ++i) table.insert(names[i], int32_t(i));
+        int found = 0;
+        for (size_t i = 0; i < names.size(); ++i) found += table.find(names[i], -1) == int32_t(i);
+        EXPECT_EQ(found, int(names.size())) << seed;
+    }
+}
 TEST(Tokens, KeywordCodes) {
     const std::pair<const char*, int32_t> cases[] = {
         {"POINT", 1},   {"point", 1},       {"iPoint", 0x4001}, {"Bisector", 13}, {"MIDLINE", 13},
